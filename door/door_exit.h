@@ -1,0 +1,16 @@
+#pragma once
+
+#include "door/session.h"
+
+namespace door {
+
+// Thrown by DoorExit and caught once in main, so that every file and the console
+// are restored by destructors on the way out.
+struct ExitRequest {
+  int code;
+};
+
+// Closes the line and ends the door with the exit code.
+[[noreturn]] void DoorExit(DoorState& door, int code);
+
+}  // namespace door

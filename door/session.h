@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace door {
+
+// The door kit's one record for the run: who the caller is, how the line is set
+// up, the session's limits and the state of the session watch. Every door-kit
+// routine takes it by reference; nothing of it lives in globals.
+struct DoorState {
+  explicit DoorState(platform::Platform& platform);
+
+  platform::Platform& io;
+
+  // Set by the program before DoorInit.
+  std::string ProgramTitle;
+  std::string HelpName;
+  std::string ErrLogName;
+
+  bool LocalMode = false;
+  bool AnsiMode = false;
+  int ComPort = 0;
+  std::string PortSpec;
+  std::string CallerName;
+  std::string SysopName;
+  std::string StartMode;
+  std::string IrqSetting;
+  std::string ExtraLine;
+  // Device of each port number 1-4 (COM1= to COM4=); empty means /dev/ttyS(n-1).
+  std::array<std::string, 4> comDevices;
+
+  // Door-clock seconds (see ClockNow): seconds since midnight at the start of the
+  // run, carried on by the monotonic clock so that midnight does not wrap them.
+  std::int32_t SessionStart = 0;
+  std::int32_t SessionEnd = 0;
+  std::int32_t TimeLeft = 0;
+  std::int32_t IdleLimit = 300;
+  bool TimeCheckOff = false;
+
+  // Session watch.
+  std::int32_t IdleDeadline = 0;
+  std::int32_t BellTime = 0;
+  std::int32_t bellInterval = 60;
+  std::int32_t ShownMinutes = -1;
+
+  int CurFore = 7;
+  int CurBack = 0;
+
+  // Stacked answers and carried-over word-wrap text for the next LineInput.
+  std::string typeAhead;
+
+  // Where the door clock starts: the wall clock and the monotonic clock at the
+  // moment the record was made.
+  double clockBaseSeconds = 0;
+  std::int64_t clockBaseMillis = 0;
+};
+
+// Seconds since midnight at the start of the run plus the monotonic time since,
+// rounded to a whole second. Goes past 86400 after midnight instead of wrapping.
+std::int32_t ClockNow(const DoorState& door);
+
+}  // namespace door

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Everything the door needs of the machine: the local console and keyboard, the
+// caller's line, the clock, waiting, and whole-file access to files that other
+// nodes may hold. Nothing above platform/ touches terminals, descriptors or clocks.
+namespace platform {
+
+// The present state of a serial device; every field reads 0 when there is no device.
+struct PortStatus {
+  bool carrier = false;
+  std::int32_t speed = 0;
+  int dataBits = 0;
+  int stopBits = 0;
+  int parity = 0;  // 0 none, 1 odd, 2 even
+  bool operator==(const PortStatus&) const = default;
+};
+
+// How to open the caller's line.
+struct LineSettings {
+  std::string device;          // a device path, or "STDIO" for standard input and output
+  std::int32_t speed = 0;      // 0 leaves the device's speed as it is
+  char parity = 'N';           // N, O or E
+  int dataBits = 8;            // 5 to 8
+  int stopBits = 1;            // 1 or 2
+  bool ignoreClearToSend = false;    // CS
+  bool ignoreDataSetReady = false;   // DS
+  bool ignoreCarrierDetect = false;  // CD: do not wait for carrier while opening
+  bool reportParityErrors = false;   // PE
+  bool operator==(const LineSettings&) const = default;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Local screen, 80 x 25. Rows 1-23 are the text window, rows 24-25 the status
+  // lines. Text is code page 437 with ANSI sequences; a form feed clears rows
+  // 1-23 and homes the cursor; the cursor never rests on rows 24-25 after a
+  // print (the window scrolls instead).
+  virtual void LocalPrint(std::string_view text) = 0;
+  virtual int CursorRow() = 0;  // 1-based
+  virtual int CursorCol() = 0;  // 1-based
+  // Puts text with an attribute straight into the screen from (row, col),
+  // without moving the cursor or scrolling.
+  virtual void VideoWrite(int row, int col, std::string_view text, int attribute) = 0;
+  virtual void SetCursorPosition(int row, int col) = 0;
+  virtual void SetCursorVisible(bool visible) = 0;
+  virtual void ClearWholeScreen() = 0;  // status lines included
+
+  // Local keyboard. One key, or "" when none waits. Extended keys are two
+  // characters: 0 and the scan code (F8 is "\0\x42"). Never waits.
+  virtual std::string ReadLocalKey() = 0;
+  // Waits for one local key, as long as it takes (used only where the door
+  // deliberately ignores the clock, such as the start-up help).
+  virtual std::string WaitLocalKey() = 0;
+
+  // The caller's line. One line at a time.
+  virtual bool OpenLine(const LineSettings& settings) = 0;  // false: could not open
+  virtual void CloseLine() = 0;
+  virtual bool LineIsOpen() = 0;
+  // Sends bytes untranslated. Once the far end is gone nothing more is sent.
+  virtual void LineSend(std::string_view bytes) = 0;
+  virtual int LineReadByte() = 0;  // -1 when no byte waits
+  // Carrier on the open line: the modem's DCD on a device with modem lines;
+  // on ptys, sockets and standard I/O, until the far end hangs up.
+  virtual bool LineCarrier() = 0;
+  // Present settings and carrier of a device that is not necessarily open.
+  virtual PortStatus QueryPort(const std::string& device) = 0;
+
+  // Clock. Wall-clock values are for display and logs; every deadline runs on
+  // the monotonic clock.
+  virtual double SecondsSinceMidnight() = 0;  // wall clock, with fractions
+  virtual std::string DateText() = 0;         // "MM-DD-YYYY"
+  virtual std::string TimeText() = 0;         // "HH:MM:SS"
+  virtual std::int64_t MonotonicMillis() = 0;
+  // A value that differs from call to call, even within one clock tick, to seed
+  // random draws.
+  virtual std::uint64_t FreshSeed() = 0;
+
+  // Blocks until a local key or a line byte may be waiting, the far end hangs
+  // up, or maxMillis pass. Never spins.
+  virtual void WaitForInput(std::int64_t maxMillis) = 0;
+  virtual void Sleep(std::int64_t millis) = 0;
+  // Releases the rest of the time slice to other programs.
+  virtual void GiveTimeSlice() = 0;
+
+  // Whole-file access for files that another node may hold open. ReadFile gives
+  // nullopt when the file cannot be opened; AppendFile writes all bytes in one
+  // write and returns false on any failure.
+  virtual std::optional<std::string> ReadFile(const std::string& path) = 0;
+  virtual bool AppendFile(const std::string& path, std::string_view bytes) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "reading/card_texts.h"
+#include "reading/layout_file.h"
+#include "reading/stats_records.h"
+
+namespace reading {
+
+// The reading program's one record for the run.
+struct SessionState {
+  StatsHeader statsHeader;
+  std::int32_t playerCount = 0;
+  std::vector<PlayerRecord> players;  // [0 .. playerCount + 1]; [0] holds no player
+  std::int32_t currentPlayer = 0;
+  PlayerRecord player;  // the caller's live record
+  // The header and the caller's record as they stood after loading, so that a
+  // save can apply this run's changes to what is on disk by then.
+  StatsHeader statsHeaderAtLoad;
+  PlayerRecord playerAtLoad;
+
+  CardStore cards;
+
+  std::string question;
+  std::string previousQuestion;
+  int layoutNumber = 0;
+  std::string layoutFileName;
+  int deckSize = 78;
+  LayoutDefinition layout;
+  int signifierChoice = 0;
+  int signifierCard = 0;
+  bool cardsInAnsi = false;
+  std::string usedCards = std::string(78, ' ');
+  int readingScore = 0;
+  std::string currentMeaning;
+
+  std::string versionText = "Version 1.2";
+};
+
+}  // namespace reading
