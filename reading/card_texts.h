@@ -18,3 +18,14 @@ struct CardStore {
 };
 
 }  // namespace reading
+
+namespace reading {
+
+// Decodes one packed text: six-bit codes through the symbol table, trailing
+// blanks removed.
+std::string DecodeCardText(std::string_view packed);
+// Reads AUGURY.OVL into the store. A missing or damaged file is reported through
+// the error log, naming the file, and ends the door with exit code 9.
+void LoadCardTexts(door::DoorState& door, CardStore& store);
+
+}  // namespace reading

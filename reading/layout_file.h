@@ -22,3 +22,15 @@ struct LayoutDefinition {
 };
 
 }  // namespace reading
+
+namespace reading {
+
+struct SessionState;
+
+// Reads a layout file into session.layout. A missing file, or one shorter than
+// its count promises, is reported naming the file and ends the door (code 9).
+void LoadLayout(door::DoorState& door, SessionState& session, const std::string& layoutFileName);
+// Prepares the layout screen for the deal.
+void ShowLayoutScreen(door::DoorState& door, SessionState& session);
+
+}  // namespace reading
