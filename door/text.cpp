@@ -68,7 +68,9 @@ long RoundHalfEven(double value) {
 }
 
 std::string NumberText(long value) {
-  return value < 0 ? std::to_string(value) : " " + std::to_string(value);
+  std::string text = std::to_string(value);
+  if (value >= 0) text.insert(text.begin(), ' ');
+  return text;
 }
 
 std::vector<std::string> SplitTextLines(std::string_view contents) {
