@@ -71,6 +71,10 @@ TEST_F(CardDeck, EveryMeaningOpensWithItsScore) {
       ASSERT_GT(meaning.size(), 2u) << "card " << card << " kind " << kind;
       EXPECT_TRUE(prefixes.count(meaning.substr(0, 2))) << "card " << card << ": " << meaning;
       EXPECT_NE(meaning[2], ' ') << "card " << card << ": " << meaning;
+      // The deal reads the number the whole meaning begins with: the text must not extend it.
+      const CardScore score = ReadCardScores(store_)[card];
+      EXPECT_EQ(kind == 1 ? score.upright : score.reversed, std::stoi(meaning.substr(0, 2)))
+          << "card " << card << ": " << meaning;
     }
   }
 }
