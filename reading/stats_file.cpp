@@ -213,7 +213,9 @@ std::optional<StatsFault> LoadStatisticsFile(const std::string& path, std::strin
   if (auto fault = ReadHeader(*file, size, header)) return fault;
 
   std::int32_t count = header.Get(StatsHeader::kPlayerCount);
-  std::vector<PlayerRecord> players(static_cast<std::size_t>(count) + 2);
+  std::vector<PlayerRecord> players;
+  players.reserve(static_cast<std::size_t>(count) + 3);  // room for a new caller's record
+  players.resize(static_cast<std::size_t>(count) + 2);
   if (count > 0 && !file->ReadAt(kRecordsStart, players[1].bytes.data(),
                                  static_cast<std::size_t>(count) * PlayerRecord::kSize)) {
     return CannotRead(file->Error());
