@@ -29,7 +29,7 @@ std::int64_t RecordOffset(std::int32_t index) {
 
 StatsFault Damaged(std::string_view what) {
   return {9, std::string(kFileName) + " is damaged: " + std::string(what) +
-                 ". The file was left untouched."};
+                 ". It was left as it is; move it aside to start a new one."};
 }
 
 StatsFault CannotRead(std::string_view reason) {

@@ -186,8 +186,8 @@ TEST_F(StatsScreenTest, ADamagedFileEndsTheDoorWithError9AndStaysAsItWas) {
   SessionState session;
   EXPECT_EQ(ExitCodeOf([&] { LoadStatistics(door_, session); }), 9);
   const std::string message =
-      "AUGURY.STS is damaged: 9 players need 953 bytes but the file has 601. The file was left "
-      "untouched.\r\n";
+      "AUGURY.STS is damaged: 9 players need 953 bytes but the file has 601. It was left as it "
+      "is; move it aside to start a new one.\r\n";
   EXPECT_EQ(io_.localOutput, message);
   EXPECT_EQ(ReadBytes("AUGURY.ERR"), message);
   EXPECT_EQ(ReadBytes("AUGURY.STS"), bytes);
