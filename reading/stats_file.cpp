@@ -225,8 +225,13 @@ std::optional<StatsFault> LoadStatisticsFile(const std::string& path, std::strin
     found = count + 1;
     players[found] = key;
     header.Set(StatsHeader::kPlayerCount, found);
-    if (!file->WriteAt(RecordOffset(found), key.bytes.data(), PlayerRecord::kSize) ||
-        !file->WriteAt(StatsHeader::kPlayerCount, &header.bytes[StatsHeader::kPlayerCount], 4) ||
+    if (!file->WriteAt(RecordOffset(found), key.bytes.data(), PlayerRecord::kSize)) {
+      const StatsFault fault = CannotWrite("write", file->Error());
+      file->Truncate(size);  // no half record left behind
+      return fault;
+    }
+    // The count follows the record, so the file is whole at every moment.
+    if (!file->WriteAt(StatsHeader::kPlayerCount, &header.bytes[StatsHeader::kPlayerCount], 4) ||
         !file->Sync()) {
       return CannotWrite("write", file->Error());
     }
