@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/locked_file.h"
 #include "reading/stats_file.h"
 
 namespace {
@@ -83,7 +84,7 @@ int main() {
   std::printf("statistics file: %d callers, %zu bytes, in %s\n", kCallers,
               static_cast<std::size_t>(std::filesystem::file_size(path)), directory.c_str());
 
-  std::vector<double> plainRead, loadLast, loadNew, save;
+  std::vector<double> plainRead, loadLast, loadNew, save, sync;
   std::size_t sink = 0;
   for (int round = 0; round < kRounds; ++round) {
     plainRead.push_back(TimeMillis([&] {
@@ -91,6 +92,13 @@ int main() {
       std::vector<char> buffer(std::filesystem::file_size(path));
       sink += std::fread(buffer.data(), 1, buffer.size(), file);
       std::fclose(file);
+    }));
+
+    // One lock and disk flush alone, the fixed cost inside every write below.
+    sync.push_back(TimeMillis([&] {
+      platform::OpenFailure failure;
+      auto file = platform::LockedFile::Open(path, false, failure);
+      if (!file || !file->Sync()) std::exit(1);
     }));
 
     // The last caller of the file: the name search goes through every record.
@@ -133,8 +141,9 @@ int main() {
   std::printf("plain read of the whole file   %8.3f ms (median of %d)\n", read, kRounds);
   std::printf("start-up, caller found last    %8.3f ms  (%.2f x the plain read)\n",
               Median(loadLast), Median(loadLast) / read);
-  std::printf("start-up, new caller appended  %8.3f ms  (%.2f x the plain read)\n", Median(loadNew),
-              Median(loadNew) / read);
+  std::printf("start-up, new caller appended  %8.3f ms  (%.2f x the plain read; one fdatasync)\n",
+              Median(loadNew), Median(loadNew) / read);
+  std::printf("lock and fdatasync alone       %8.3f ms\n", Median(sync));
   std::printf("save (header + one record, with fdatasync) %8.3f ms; bytes written: %d\n",
               Median(save), reading::StatsHeader::kSize + reading::PlayerRecord::kSize);
   std::filesystem::remove_all(directory);
