@@ -156,6 +156,15 @@ TEST_F(LineInputTest, ALineByteWinsAndTheLocalKeyFollows) {
   EXPECT_EQ(LineInput(door, 7, 10, 0, "", 7, "", ""), "ba");
 }
 
+TEST_F(LineInputTest, LocalModeReadsOnlyTheKeyboard) {
+  door.LocalMode = true;
+  io.QueueLineBytes("zz");
+  io.QueueLocalKeys("a\r");
+  EXPECT_EQ(LineInput(door, 7, 10, 0, "", 7, "", ""), "a");
+  EXPECT_EQ(io.PendingLineBytes(), 2u);
+  EXPECT_EQ(io.lineOutput, "");
+}
+
 TEST_F(LineInputTest, GivesATimeSliceOncePerCallAndWaitsWithoutSpinning) {
   io.QueueLineBytes("x\r", After(10 * 60 * 1000));
   door.IdleLimit = 3600;
