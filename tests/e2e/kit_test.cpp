@@ -48,6 +48,7 @@ class KitDemoTest : public ::testing::Test {
     EXPECT_TRUE(end->exited);
     EXPECT_EQ(end->code, code);
     EXPECT_TRUE(SameMode(consoleBefore_, door_->ConsoleMode())) << "console mode not restored";
+    EXPECT_TRUE(door_->Screen().Shows(" F8-Exit")) << "status lines gone";
   }
 
   // The console screen, for failure messages.
