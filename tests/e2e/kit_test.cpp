@@ -110,6 +110,17 @@ TEST_F(KitDemoTest, ClosingTheLinesFarEndEndsWithCodeSevenAndOneLogLine) {
   EXPECT_TRUE(door_->WaitScreen(" TEST CALLER has dropped carrier!")) << ScreenText();
 }
 
+TEST_F(KitDemoTest, ALocalCallTypesOnTheConsole) {
+  ASSERT_TRUE(door_->Start(VEILCARD_BUILD_DIR "/kit_demo", {"LOCAL"}));
+  ASSERT_TRUE(door_->WaitScreen("Name?"));
+  door_->SendConsole("Bob\r");
+  EXPECT_TRUE(door_->WaitScreen("Hello, Bob"));
+  EXPECT_TRUE(door_->Screen().Shows(" TEST CALLER (LOCAL) "));
+  door_->SendConsole("\x1b[19~");
+  ExpectEnd(0);
+  EXPECT_EQ(door_->LineOutput(), "");
+}
+
 TEST_F(KitDemoTest, AnIdleCallerIsToldAndTheDoorEndsWithCodeThree) {
   StartDemo({"2"});
   EXPECT_TRUE(door_->WaitLine("Time limit exceeded!\r\n"));
