@@ -20,7 +20,7 @@ double RunMillis(const std::string& program, bool remote, std::chrono::seconds i
   options.env = {"TERM=xterm"};
   e2e::PtySession door(options);
   if (!door.Start(program, {remote ? door.LinePath() : "LOCAL"})) return -1;
-  const bool ready = remote ? door.WaitLine("Name? ") : door.WaitConsole("Name? ");
+  const bool ready = remote ? door.WaitLine("Name? ") : door.WaitScreen("Name?");
   if (!ready) return -1;
   door.Collect(std::chrono::duration_cast<e2e::Millis>(idle));
   if (remote) {
