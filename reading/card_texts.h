@@ -13,8 +13,8 @@ inline constexpr int kMajorArcana = 22;
 
 // The card names and texts, kept packed as they are stored; decoded on each use.
 struct CardStore {
-  std::array<std::string, kCardCount + 1> cardNames;                    // [1..78]
-  std::array<std::array<std::string, 3>, kCardCount + 1> cardTexts;     // [1..78][0..2]
+  std::array<std::string, kCardCount + 1> cardNames;                 // [1..78]
+  std::array<std::array<std::string, 3>, kCardCount + 1> cardTexts;  // [1..78][0..2]
 };
 
 }  // namespace reading
