@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "door/error_report.h"
 #include "door/input.h"
 #include "door/session_watch.h"
 #include "door/terminal.h"
@@ -41,7 +42,10 @@ void AnswerStep(door::DoorState& door, SessionState& session) {
   door::ColorPrint(door, 15, 1, upperQuestion);
   door::ColorPrint(door, 15, 1, "");
   door::ColorPrint(door, 14, 1, "According to the cards, the answer to your question is:");
-  LogAnswer(door, session.question, answer);
+  if (!LogAnswer(door, session.question, answer)) {
+    // Noted for the operator; the caller still gets the answer.
+    door::ErrorReport(door, 0, "The log " + std::string(kAnswerLogName) + " could not be written.");
+  }
   door::ColorPrint(door, 14, 1, "");
   door::ColorPrint(door, 15, 1, answer);
   door::ColorPrint(door, 15, 1, "");
