@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "reading/card_symbols.h"
 
 namespace reading {
@@ -123,6 +125,37 @@ TEST(ParseCardFile, ReportsDamageAndLeavesTheStoreAlone) {
     store.cardNames[1] = "kept";
     EXPECT_EQ(ParseCardFile(c.file, store), c.fault);
     EXPECT_EQ(store.cardNames[1], "kept");
+  }
+}
+
+// Damaged files of every kind: cut, flipped and random bytes never crash the
+// parser; it either reads all 312 records or names a fault.
+TEST(ParseCardFile, SurvivesRandomDamage) {
+  std::mt19937 random(78);
+  const std::string whole = WholeFile();
+  for (int round = 0; round < 3000; ++round) {
+    std::string file = whole;
+    switch (round % 3) {
+      case 0:
+        file.resize(random() % (file.size() + 1));
+        break;
+      case 1:
+        for (int flips = 1 + random() % 4; flips > 0; --flips) {
+          file[random() % file.size()] = static_cast<char>(random());
+        }
+        break;
+      default:
+        file.assign(random() % 2000, '\0');
+        for (char& c : file) c = static_cast<char>(random());
+    }
+    CardStore store;
+    const auto fault = ParseCardFile(file, store);
+    if (fault) {
+      EXPECT_FALSE(fault->empty());
+      EXPECT_TRUE(store.cardNames[1].empty());
+    } else {
+      for (int card = 1; card <= kCardCount; ++card) DecodeCardText(store.cardTexts[card][2]);
+    }
   }
 }
 
