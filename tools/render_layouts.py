@@ -18,6 +18,7 @@ local console), and prints every problem it finds. Exit code 1 on problems.
 import os
 import sys
 
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from ansi_screen import Screen, render_png  # noqa: E402
 
