@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "door/line_keys.h"
 #include "platform/platform.h"
 
 namespace door {
@@ -52,6 +53,8 @@ struct DoorState {
 
   // Stacked answers and carried-over word-wrap text for the next LineInput.
   std::string typeAhead;
+  // Escape sequences from the caller's terminal being dropped between polls.
+  LineKeyFilter lineKeys;
 
   // Where the door clock starts: the wall clock and the monotonic clock at the
   // moment the record was made.

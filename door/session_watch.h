@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "door/session.h"
 
 // Time limit, inactivity limit, the waiting bell, carrier and the status lines.
@@ -8,5 +10,11 @@ namespace door {
 void CheckTime(DoorState& door);
 void CheckCarrier(DoorState& door);
 void StatusLine(DoorState& door);
+
+// How long a wait for a key may block before the session watch has work to do:
+// the next bell, the idle deadline, the session end or the next change of the
+// minutes shown, and never more than a second, so that a carrier drop that does
+// not wake the wait is still noticed within a second.
+std::int64_t WatchWaitMillis(const DoorState& door);
 
 }  // namespace door

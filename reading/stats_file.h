@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "door/session.h"
 #include "reading/session_state.h"
 
@@ -9,5 +13,26 @@ namespace reading {
 void LoadStatistics(door::DoorState& door, SessionState& session);
 // Writes this run's changes to the header and the caller's record.
 void SaveStatistics(door::DoorState& door, SessionState& session);
+
+// A statistics file that cannot be used: code 9 when it is damaged or gone,
+// 10 when it cannot be created or written; the message names the file.
+struct StatsFault {
+  int code = 0;
+  std::string message;
+};
+
+// The two file steps on a given path, without the door around them; nullopt
+// when all went well. Every change is made under an exclusive lock held only
+// for that one read-modify-write, so several nodes can share the file.
+//
+// Loading counts the run in session.statsHeader (for the screens) but writes
+// nothing of it: only a new caller's record (and the header's player count)
+// is written at once. Saving re-reads the header and the caller's record and
+// adds what this run changed since loading (session.statsHeader against
+// statsHeaderAtLoad, player against playerAtLoad), so runs that overlap lose
+// nothing and a run that never saves leaves only its new-caller record.
+std::optional<StatsFault> LoadStatisticsFile(const std::string& path, std::string_view callerName,
+                                             std::string_view today, SessionState& session);
+std::optional<StatsFault> SaveStatisticsFile(const std::string& path, SessionState& session);
 
 }  // namespace reading

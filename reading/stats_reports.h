@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+
 #include "door/session.h"
 #include "reading/session_state.h"
 
@@ -9,5 +13,12 @@ namespace reading {
 void ListPlayers(door::DoorState& door, SessionState& session);
 // The STATS screens; returns after the last key.
 void ShowStats(door::DoorState& door, SessionState& session);
+
+// One line of the player list for a record.
+std::string PlayerLine(const PlayerRecord& record);
+// How the average reading score reads on the first STATS screen.
+std::string_view AveragePhrase(std::int32_t scoreAverage);
+// Line i (1..10, newest first) of the recent topics page, cut at 79 characters.
+std::string TopicLine(const SessionState& session, int i);
 
 }  // namespace reading

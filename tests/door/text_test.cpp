@@ -10,9 +10,9 @@ TEST(ReadNumber, ReadsDecimalPrefixLikeTheBoardsDo) {
     const char* text;
     double value;
   } cases[] = {
-      {"", 0},         {"   42", 42},  {"2.5", 2.5},     {"-3x", -3},  {"x3", 0},
-      {"1799", 1799},  {"+7", 7},      {" 38400 ", 38400}, {"-", 0},   {".5", 0.5},
-      {"1e3", 1000},   {"1e", 1},      {"12-10-1992", 12}, {"1e999", 0},
+      {"", 0},        {"   42", 42}, {"2.5", 2.5},       {"-3x", -3},  {"x3", 0},
+      {"1799", 1799}, {"+7", 7},     {" 38400 ", 38400}, {"-", 0},     {".5", 0.5},
+      {"1e3", 1000},  {"1e", 1},     {"12-10-1992", 12}, {"1e999", 0},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(ReadNumber(c.text), c.value) << c.text;
 }
@@ -42,7 +42,9 @@ TEST(SplitTextLines, AcceptsEveryLineEndingAndStopsAtCtrlZ) {
   EXPECT_EQ(SplitTextLines("a\nb\n"), (Lines{"a", "b"}));
   EXPECT_EQ(SplitTextLines("a\rb"), (Lines{"a", "b"}));
   EXPECT_EQ(SplitTextLines("a\r\n\r\nb"), (Lines{"a", "", "b"}));
-  EXPECT_EQ(SplitTextLines("a\r\n\x1a" "b\r\n"), (Lines{"a"}));
+  EXPECT_EQ(SplitTextLines("a\r\n\x1a"
+                           "b\r\n"),
+            (Lines{"a"}));
   EXPECT_EQ(SplitTextLines(""), (Lines{}));
 }
 

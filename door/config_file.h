@@ -1,0 +1,37 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The door's configuration file: KEY=value lines, every other line ignored.
+namespace door {
+
+struct DoorConfig {
+  std::string sysopFirst;         // SYSOPF=
+  std::string sysopLast;          // SYSOPL=
+  std::string doorFile;           // DOORFILE=
+  std::optional<double> maxTime;  // MAXTIME= minutes
+  std::optional<double> kbTime;   // KBTIME= minutes
+  std::optional<double> comPort;  // COMPORT=
+  std::string irq;                // IRQ=
+  std::string extra;              // EXTRA=
+  // COM1= to COM4=: the device of each port number, a path or STDIO; empty
+  // leaves the port on its usual serial device.
+  std::array<std::string, 4> comDevices;
+  bool operator==(const DoorConfig&) const = default;
+};
+
+// Reads the file's text. A key counts only at the start of a line, spelled
+// exactly (upper case, with the equals sign); its value is the line with every
+// occurrence of the key removed, not trimmed; the last line of a key wins.
+// Device paths of COM1= to COM4= lose surrounding blanks.
+DoorConfig ParseConfig(std::string_view contents);
+
+// The configuration file a local start uses: the first name in the directory,
+// sorted by byte value, that ends in .CFG in any letter case and is a file.
+// Empty when there is none.
+std::string FirstConfigFile(const std::string& directory = ".");
+
+}  // namespace door

@@ -1,0 +1,12 @@
+#include "door/door_exit.h"
+
+namespace door {
+
+void DoorExit(DoorState& door, int code) {
+  // Files are opened and closed within the routine that uses them, so the line
+  // is the one thing left open; the console is restored as the exit unwinds.
+  if (door.io.LineIsOpen()) door.io.CloseLine();
+  throw ExitRequest{code};
+}
+
+}  // namespace door

@@ -1,0 +1,103 @@
+#include "door/drop_file.h"
+
+#include <string>
+
+#include "door/ansi_probe.h"
+#include "door/drop_fields.h"
+#include "door/drop_formats.h"
+#include "door/error_report.h"
+#include "door/file_names.h"
+#include "door/port_string.h"
+#include "door/shared_file.h"
+#include "door/text.h"
+
+namespace door {
+
+namespace {
+
+struct FormatName {
+  DropFormat format;
+  std::string_view first;
+  std::string_view second;  // also needed when not empty
+};
+
+constexpr FormatName kFormatNames[] = {
+    {DropFormat::PcboardSys, "PCBOARD.SYS", ""},   {DropFormat::DorinfoDef, "DORINFO", ".DEF"},
+    {DropFormat::CallinfoBbs, "CALLINFO.BBS", ""}, {DropFormat::DoorSys, "DOOR.SYS", ""},
+    {DropFormat::ChainTxt, "CHAIN.TXT", ""},       {DropFormat::UbbsSys, "UBBS.SYS", ""},
+    {DropFormat::SfdoorsDat, "SFDOORS.DAT", ""},
+};
+
+char ParityLetter(int parity) {
+  if (parity == 1) return 'O';
+  if (parity == 2) return 'E';
+  return 'N';
+}
+
+}  // namespace
+
+DropFormat DropFormatOf(std::string_view name) {
+  const std::string upper = UpperCase(name);
+  for (const FormatName& candidate : kFormatNames) {
+    if (upper.find(candidate.first) == std::string::npos) continue;
+    if (candidate.second.empty() || upper.find(candidate.second) != std::string::npos) {
+      return candidate.format;
+    }
+  }
+  return DropFormat::Direct;
+}
+
+std::optional<DropRecord> ReadDropFile(DropFormat format, std::string_view bytes) {
+  switch (format) {
+    case DropFormat::PcboardSys:
+      return ReadPcboardSys(bytes);
+    case DropFormat::DorinfoDef:
+      return ReadDorinfoDef(bytes);
+    case DropFormat::CallinfoBbs:
+      return ReadCallinfoBbs(bytes);
+    case DropFormat::DoorSys:
+      return ReadDoorSys(bytes);
+    case DropFormat::ChainTxt:
+      return ReadChainTxt(bytes);
+    case DropFormat::UbbsSys:
+      return ReadUbbsSys(bytes);
+    case DropFormat::SfdoorsDat:
+      return ReadSfdoorsDat(bytes);
+    case DropFormat::Direct:
+      break;
+  }
+  return std::nullopt;
+}
+
+DropRecord DoorInfo(DoorState& door, std::string_view name) {
+  if (UpperCase(name) == "DIRECT") return DirectHandling(door);
+  if (!FileExists(name)) {
+    ErrorReport(door, -2, name);
+    return DirectHandling(door);  // not reached: error 2 ends the door
+  }
+  const DropFormat format = DropFormatOf(name);
+  if (format == DropFormat::Direct) return DirectHandling(door);
+  const std::string bytes = ReadSharedFile(door, name, "DoorInfo FN.");
+  if (auto record = ReadDropFile(format, bytes)) return *record;
+  return DirectHandling(door);
+}
+
+DropRecord DirectHandling(DoorState& door) {
+  const std::string device = PortDevice(door.comDevices, door.ComPort);
+  const platform::PortStatus status =
+      device.empty() ? platform::PortStatus{} : door.io.QueryPort(device);
+  if (!status.carrier) door.ComPort = 0;
+  if (door.ComPort == 0) return MakeDropRecord("*", "Y", 30, "LOCAL");
+  const std::string spec = "COM" + std::to_string(door.ComPort) + ":" +
+                           std::to_string(status.speed) + "," + ParityLetter(status.parity) + "," +
+                           std::to_string(status.dataBits) + "," + std::to_string(status.stopBits) +
+                           std::string(kLineOptions);
+  std::string graphics;
+  if (door.io.OpenLine(PortLineSettings(spec, door.comDevices))) {
+    if (const char answer = AnsiProbe(door)) graphics = std::string(1, answer);
+    door.io.CloseLine();
+  }
+  return MakeDropRecord("*", graphics, 30, spec);
+}
+
+}  // namespace door

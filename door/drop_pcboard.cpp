@@ -1,0 +1,25 @@
+#include <string>
+
+#include "door/drop_fields.h"
+#include "door/drop_formats.h"
+#include "door/text.h"
+
+namespace door {
+
+std::optional<DropRecord> ReadPcboardSys(std::string_view bytes) {
+  const std::string_view portByte = BytesAt(bytes, 125, 1);
+  if (portByte.empty() || portByte[0] < '0' || portByte[0] > '9') return std::nullopt;
+  char port = portByte[0];
+  // PCBoard writes the connection there: "Local" for the board's own keyboard,
+  // a speed or a connection type such as "Telne" or "SSH" for a caller.
+  if (UpperCase(TrimField(BytesAt(bytes, 18, 5))) == "LOCAL") port = '0';
+  std::string spec = std::string("COM") + port + ":";
+  if (port != '0') spec += TrimField(BytesAt(bytes, 13, 5)) + ",";
+  const std::string_view graphics = BytesAt(bytes, 11, 1);
+  const bool sevenBits = graphics == "7";
+  spec += sevenBits ? kTailE71 : kTailN81;
+  return MakeDropRecord(TrimField(BytesAt(bytes, 84, 25)), sevenBits ? "N" : graphics,
+                        Int16At(bytes, 109), spec);
+}
+
+}  // namespace door

@@ -1,0 +1,29 @@
+#include "door/drop_record.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "door/text.h"
+
+namespace door {
+
+std::string FitWidth(std::string_view text, std::size_t width) {
+  std::string field(text.substr(0, std::min(text.size(), width)));
+  field.resize(width, ' ');
+  return field;
+}
+
+DropRecord MakeDropRecord(std::string_view name, std::string_view graphics, long minutes,
+                          std::string_view portSpec) {
+  DropRecord record;
+  record.DropName = FitWidth(UpperCase(name), DropRecord::kNameWidth);
+  record.DropGraphics = graphics.empty() ? ' ' : graphics.front();
+  constexpr long kLowest = std::numeric_limits<std::int16_t>::min();
+  constexpr long kHighest = std::numeric_limits<std::int16_t>::max();
+  record.DropMinutes = static_cast<std::int16_t>(std::clamp(minutes, kLowest, kHighest));
+  const bool local = portSpec.find("COM0") != std::string_view::npos;
+  record.DropPortSpec = FitWidth(local ? "LOCAL" : portSpec, DropRecord::kPortSpecWidth);
+  return record;
+}
+
+}  // namespace door

@@ -1,0 +1,66 @@
+#include "door/local_login.h"
+
+#include <string>
+
+#include "door/input.h"
+#include "door/open_line.h"
+#include "door/session_watch.h"
+#include "door/terminal.h"
+#include "door/text.h"
+
+namespace door {
+
+namespace {
+
+constexpr std::int32_t kLocalAllowance = 59940;  // 999 minutes
+
+constexpr std::string_view kNameNotice[] = {
+    "In order to continue you MUST supply your FULL name.  Everytime",
+    "you enter enter this door, please use the same name to identify",
+};
+
+}  // namespace
+
+void LocalLogin(DoorState& door) {
+  door.TimeCheckOff = true;
+  door.LocalMode = true;
+  door.ComPort = 0;
+  door.AnsiMode = true;
+  if (door.PortSpec == "LOCAL" && !door.CallerName.empty()) {
+    door.TimeCheckOff = false;
+    return;
+  }
+  door.SessionEnd = door.SessionStart + kLocalAllowance;
+  door.IdleLimit = kLocalAllowance;
+  door.TimeLeft = kLocalAllowance;
+  door.io.ClearWholeScreen();
+  if (door.StartMode == "NONE") {
+    door.CallerName = door.SysopName;
+    return;
+  }
+  door.io.LocalPrint("Enter your first and last name (RETURN for " + door.SysopName + "): ");
+  const std::string answer = TrimBoth(LineInput(door, 7, 20, 0, "", 7, "", ""));
+  door.TimeCheckOff = false;
+  door.CallerName = answer.empty() ? door.SysopName : UpperCase(answer);
+}
+
+void AskCallerName(DoorState& door) {
+  if (!door.LocalMode) {
+    OpenCallerLine(door);
+    CheckCarrier(door);
+  }
+  std::string name;
+  while (name.empty()) {
+    ClearScreen(door);
+    for (const std::string_view line : kNameNotice) ColorPrint(door, ColorAttr(14, 0), 1, line);
+    ColorPrint(door, ColorAttr(14, 0), 1,
+               std::string("your account in this program.") + std::string(CrLf));
+    const std::string answer =
+        LineInput(door, 7, 30, 0, "", 0, "", "Please enter your first and last name: ");
+    name = TrimBoth(UpperCase(answer));
+  }
+  door.CallerName = name;
+  if (!door.LocalMode) door.io.CloseLine();
+}
+
+}  // namespace door

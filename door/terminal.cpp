@@ -1,0 +1,98 @@
+#include "door/terminal.h"
+
+#include "door/session_watch.h"
+
+namespace door {
+
+namespace {
+
+// The colour a PC attribute stands for, as foreground 0-31 (16-31 blinking) and
+// background 0-7.
+int ForeOf(int attribute) {
+  return (attribute & 15) + 16 * (attribute / 128);
+}
+int BackOf(int attribute) {
+  return (attribute / 16) & 7;
+}
+
+// ANSI colour digits for the PC colours 0-7 (black, blue, green, cyan, red,
+// magenta, brown, white).
+constexpr char kAnsiDigit[] = "04261537";
+
+}  // namespace
+
+int ColorAttr(int fore, int back) {
+  return fore + 16 * back + (fore > 15 ? 112 : 0);
+}
+
+std::string AnsiColor(const DoorState& door, int attribute) {
+  if (!door.AnsiMode) return {};
+  int fore = ForeOf(attribute);
+  const int back = BackOf(attribute);
+  std::string sequence = "\x1b[0";
+  std::string blink;
+  if (fore > 15) {
+    blink = ";5";
+    fore -= 16;
+  }
+  if (fore > 7) {
+    sequence += ";1";
+    fore -= 8;
+  }
+  sequence += blink;
+  if (fore > 0 || back > 0) {
+    sequence += {';', '3', kAnsiDigit[fore & 7], ';', '4', kAnsiDigit[back]};
+  }
+  return sequence + "m";
+}
+
+std::string AnsiLocate(const DoorState& door, int row, int col) {
+  if (!door.AnsiMode) return {};
+  if (row * col == 0) return "\x1b[H";
+  return "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
+}
+
+void ColorPrint(DoorState& door, int attribute, int newline, std::string_view text) {
+  if (door.AnsiMode && attribute != -1) {
+    door.CurFore = ForeOf(attribute);
+    door.CurBack = BackOf(attribute);
+  }
+  std::string output;
+  if (attribute != -1) output = AnsiColor(door, ColorAttr(door.CurFore, door.CurBack));
+  output += text;
+  CheckCarrier(door);
+  if (newline != 0) output += CrLf;
+  if (!door.LocalMode) door.io.LineSend(output);
+  std::string local;
+  local.reserve(output.size());
+  for (const char c : output) {
+    if (c == '\b') {
+      local += "\x1b[D";
+    } else {
+      local += c;
+    }
+  }
+  door.io.LocalPrint(local);
+}
+
+void ClearScreen(DoorState& door) {
+  door.io.LocalPrint("\f");
+  if (!door.LocalMode) door.io.LineSend("\f");
+}
+
+std::string CenterText(std::string_view text, int width) {
+  const int length = static_cast<int>(text.size());
+  if (length == 0 || width <= 0 || length >= width) return {};
+  std::string field(static_cast<size_t>(width), ' ');
+  field.replace(static_cast<size_t>((width - length) / 2), text.size(), text);
+  return field;
+}
+
+std::string TrimBoth(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const size_t last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+}  // namespace door

@@ -1,0 +1,77 @@
+#include "door/text_file.h"
+
+#include <cstdlib>
+
+#include "door/door_exit.h"
+#include "door/error_report.h"
+#include "door/file_names.h"
+#include "door/input.h"
+#include "door/session_watch.h"
+#include "door/shared_file.h"
+#include "door/terminal.h"
+#include "door/text.h"
+
+namespace door {
+
+namespace {
+
+constexpr int kPageLines = 23;
+
+}  // namespace
+
+void PrintFile(DoorState& door, int mode, const std::string& fileName) {
+  if (mode > 0) {
+    if (door.LocalMode) {
+      door.io.ClearWholeScreen();
+      StatusLine(door);
+    } else {
+      ClearScreen(door);
+    }
+  }
+  bool continuous = std::abs(mode) == 2;
+  if (!FileExists(fileName)) ErrorReport(door, -8, fileName);
+  // The page counts from the cursor's row, so a page after a clear holds 22 lines.
+  int lineCount = door.io.CursorRow();
+  const std::string contents = ReadSharedFile(door, fileName, "PrintFile SUB.");
+  for (const std::string& line : SplitTextLines(contents)) {
+    ColorPrint(door, 7, 1, line);
+    if (continuous) continue;
+    if (++lineCount < kPageLines) continue;
+    switch (MorePrompt(door)) {
+      case -1:
+        lineCount = 0;
+        break;
+      case 0:
+        return;
+      default:
+        continuous = true;
+    }
+  }
+}
+
+void Help(DoorState& door, const std::string& fileName) {
+  platform::Platform& io = door.io;
+  io.ClearWholeScreen();
+  if (!FileExists(fileName)) ErrorReport(door, -5, fileName);
+  const std::string contents = ReadSharedFile(door, fileName, "Help SUB.");
+  int lineCount = 0;
+  for (const std::string& line : SplitTextLines(contents)) {
+    io.LocalPrint(line + std::string(CrLf));
+    if (++lineCount < kPageLines) continue;
+    io.LocalPrint("Press any key to continue: ");
+    io.WaitLocalKey();
+    lineCount = 0;
+    io.ClearWholeScreen();
+  }
+  io.LocalPrint(CrLf);
+  io.SetCursorVisible(true);
+  io.LocalPrint("Would you like to enter program in LOCAL mode? (y/N): N\x1b[D");
+  const std::string key = io.WaitLocalKey();
+  // Extended keys and control characters have nothing to show.
+  const bool shown = key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 && key[0] != 127;
+  io.LocalPrint((shown ? UpperCase(key) : std::string()) + std::string(CrLf));
+  io.SetCursorVisible(false);
+  if (key != "Y" && key != "y") DoorExit(door, 0);
+}
+
+}  // namespace door

@@ -1,0 +1,86 @@
+#include "reading/layout_file.h"
+
+#include <algorithm>
+
+#include "door/error_report.h"
+#include "door/file_names.h"
+#include "door/terminal.h"
+#include "door/text.h"
+#include "door/text_file.h"
+#include "reading/layout_parse.h"
+#include "reading/session_state.h"
+
+namespace reading {
+
+namespace {
+
+constexpr std::string_view kReset = "\x1b[0m";
+constexpr std::string_view kShade = "\xB0\xB0\xB0\xB0\xB0";  // ░░░░░
+constexpr std::string_view kBoxLeft = "\xBD ";               // ╜
+constexpr std::string_view kBoxRight = " \xD3";              // ╙
+// Every position mark of a picture line and the blank field, in replacing order.
+constexpr std::string_view kMarks[] = {"  S  ", "  1  ", "  2  ", "  3  ", "  4  ", "  5  ",
+                                       "  6  ", "  7  ", "  8  ", "  9  ", "  0  ", "     "};
+
+std::string ShadeMarks(std::string line) {
+  for (std::string_view mark : kMarks) {
+    for (size_t at = line.find(mark); at != std::string::npos; at = line.find(mark, at)) {
+      line.replace(at, mark.size(), kShade);
+      at += kShade.size();
+    }
+  }
+  return line;
+}
+
+void Locate(door::DoorState& door, int row, int col, int colour) {
+  door::ColorPrint(door, colour, 0, door::AnsiLocate(door, row, col));
+}
+
+}  // namespace
+
+void LoadLayout(door::DoorState& door, SessionState& session, const std::string& layoutFileName) {
+  const auto contents = door.io.ReadFile(door::FindFile(layoutFileName));
+  if (!contents) {
+    door::ErrorReport(door, 9, "Layout file " + layoutFileName + " is missing or unreadable.");
+    return;
+  }
+  std::string problem = ParseLayout(*contents, session.layout);
+  const int needed = PositionsNeeded(session.layoutNumber);
+  if (problem.empty() && session.layout.positionCount < needed) {
+    problem = "this layout needs " + std::to_string(needed) + " positions, it has " +
+              std::to_string(session.layout.positionCount);
+  }
+  if (problem.empty() && session.layout.positionCount > session.deckSize) {
+    problem = "its " + std::to_string(session.layout.positionCount) +
+              " positions do not fit a deck of " + std::to_string(session.deckSize);
+  }
+  if (!problem.empty()) {
+    door::ErrorReport(door, 9, "Layout file " + layoutFileName + " is damaged: " + problem + ".");
+  }
+}
+
+void ShowLayoutScreen(door::DoorState& door, SessionState& session) {
+  const LayoutDefinition& layout = session.layout;
+  const bool colour = session.cardsInAnsi;
+  door::ClearScreen(door);
+  if (colour) {
+    Locate(door, 1, 1, 0);
+    door::PrintFile(door, 2, "AUGURY.SCR");
+    Locate(door, 1, 1, 0);
+    door::ColorPrint(door, 14, 1, door::UpperCase(session.question));
+    const int boxLength =
+        static_cast<int>(kBoxLeft.size() + layout.title.size() + kBoxRight.size());
+    Locate(door, 2, std::max(1, (52 - boxLength) / 2), 0);
+    door::ColorPrint(door, 12, 0, kBoxLeft);
+    door::ColorPrint(door, 15, 0, layout.title);
+    door::ColorPrint(door, 12, 0, kBoxRight);
+  }
+  if (!colour || layout.title.find("Celtic") != std::string::npos) return;
+  for (int i = 1; i <= layout.positionCount && i < static_cast<int>(layout.pictureLines.size());
+       ++i) {
+    door::ColorPrint(door, 0, 1,
+                     layout.gridPrefix + ShadeMarks(layout.pictureLines[i]) + std::string(kReset));
+  }
+}
+
+}  // namespace reading

@@ -1,0 +1,81 @@
+#include "reading/program_flow.h"
+
+#include <array>
+#include <string_view>
+
+#include "door/input.h"
+#include "door/terminal.h"
+#include "door/text.h"
+#include "reading/answer_step.h"
+#include "reading/card_draw.h"
+#include "reading/card_texts.h"
+#include "reading/layout_menu.h"
+#include "reading/question_prompt.h"
+#include "reading/stats_file.h"
+
+namespace reading {
+
+namespace {
+
+constexpr int kTitleWidth = 78;
+
+void Centred(door::DoorState& door, int colour, std::string_view text) {
+  door::ColorPrint(door, colour, 1, door::CenterText(text, kTitleWidth));
+}
+
+}  // namespace
+
+void ColourOffer(door::DoorState& door) {
+  door.AnsiMode = true;
+  constexpr std::array<std::string_view, 4> kOffer = {
+      "Your configuration says that you do not or cannot support",
+      "ANSI Color Graphics.  If you can view ANSI Color, each of",
+      "these lines will be in a different color.  This program is",
+      "much better with ANSI Color ON.",
+  };
+  for (size_t i = 0; i < kOffer.size(); ++i) {
+    door::ColorPrint(door, 15 - static_cast<int>(i), 1, kOffer[i]);
+  }
+  door::ColorPrint(door, 7, 0, "Would you like to turn ANSI on for this program only? (Y/n): ");
+  const std::string answer = door::LineInput(door, 7, 1, 0, "Y", 7, "YNyn", "");
+  if (door::UpperCase(answer) == "N") door.AnsiMode = false;
+}
+
+void TitleScreen(door::DoorState& door, const SessionState& session) {
+  door::ClearScreen(door);
+  Centred(door, 0x70, "Veilcard!");
+  Centred(door, 15, session.versionText);
+  door::ColorPrint(door, 7, 1, "");
+  door::ColorPrint(door, 7, 1, "");
+  Centred(door, 14, door.ExtraLine);
+  door::ColorPrint(door, 7, 1, "");
+  Centred(door, 15, "This program consists of 5 different tarot card layouts using");
+  Centred(door, 15, "both the Major and Minor Arcana.  Ask any question you wish but");
+  Centred(door, 15, "please follow the rules as they are laid out.");
+  door::ColorPrint(door, 7, 1, "");
+  door::ColorPrint(door, 7, 1, "Loading data...");
+  door::ColorPrint(door, 7, 1, "");
+}
+
+void StartUp(door::DoorState& door, SessionState& session) {
+  session.versionText = "Version 1.2";
+  door::ClearScreen(door);
+  if (!door.AnsiMode) ColourOffer(door);
+  TitleScreen(door, session);
+  LoadStatistics(door, session);
+  LoadCardTexts(door, session.cards);
+  door::ColorPrint(door, 14, 0, "");
+  door::PressAnyKey(door);
+}
+
+void RunProgram(door::DoorState& door, SessionState& session) {
+  StartUp(door, session);
+  for (;;) {
+    AskQuestion(door, session);
+    LayoutMenu(door, session);
+    DealLayout(door, session);
+    AnswerStep(door, session);
+  }
+}
+
+}  // namespace reading

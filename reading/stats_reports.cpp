@@ -1,0 +1,161 @@
+#include "reading/stats_reports.h"
+
+#include <array>
+
+#include "door/file_names.h"
+#include "door/input.h"
+#include "door/terminal.h"
+#include "door/text.h"
+#include "door/text_file.h"
+#include "reading/calendar.h"
+#include "reading/report_masks.h"
+
+namespace reading {
+
+namespace {
+
+constexpr std::string_view kLogName = "AUGURY.Q&A";
+
+constexpr std::array<std::string_view, 5> kLayoutLabels = {
+    " Horse Shoe Layout   =", " 21 Card Spread      =", " 7 Pointed Star      =",
+    " Circular Spread     =", " Celtic Cross        =",
+};
+
+constexpr std::array<std::string_view, 12> kSignifierLabels = {
+    " Queen of Cups       =", " Queen of Pentacles  =", " Queen of Wands      =",
+    " Queen of Swords     =", " Knight of Cups      =", " Knight of Pentacles =",
+    " Knight of Wands     =", " Knave of Wands      =", " King of Cups        =",
+    " King of Pentacles   =", " King of Swords      =", " Kings of Wands      =",
+};
+
+constexpr std::array<std::string_view, 14> kSentenceLabels = {
+    " WHO    =", " WHAT   =", " WHEN   =", " WHERE  =", " HOW    =", " WHY    =", " AM I   =",
+    " CAN    =", " WILL   =", " IS     =", " COULD  =", " SHOULD =", " WOULD  =", " Misc   =",
+};
+
+void Line(door::DoorState& door, int colour, std::string_view text) {
+  door::ColorPrint(door, colour, 1, text);
+}
+
+std::string Joined(std::string_view text, std::int32_t value) {
+  return std::string(text) + door::NumberText(value);
+}
+
+void FirstPage(door::DoorState& door, const SessionState& session) {
+  const StatsHeader& header = session.statsHeader;
+  door::ClearScreen(door);
+  Line(door, 14, "This door was first played " + DateText(header.Get(StatsHeader::kFirstPlayed)));
+  Line(door, 14,
+       Joined("The total times this door has been invoked since that day is",
+              header.Get(StatsHeader::kTimesInvoked)));
+  Line(door, 14,
+       Joined("The total times this door has been opened today is",
+              header.Get(StatsHeader::kTimesToday)));
+  Line(door, 14,
+       Joined("So far", header.Get(StatsHeader::kQuestionsAsked)) + " questions have been asked.");
+  Line(door, 14,
+       "The average good/bad responses have been " +
+           std::string(AveragePhrase(header.Get(StatsHeader::kScoreAverage))));
+  Line(door, 14,
+       Joined("The total number of users that have used this door so far is", session.playerCount));
+  Line(door, 14, "");
+  door::PressAnyKey(door);
+}
+
+void TotalsPage(door::DoorState& door, const StatsHeader& header) {
+  door::ClearScreen(door);
+  Line(door, 14, "Total for each layout type used so far:");
+  for (int n = 1; n <= 5; ++n) Line(door, 15, Joined(kLayoutLabels[n - 1], header.layoutTotal(n)));
+  Line(door, 15, "");
+  Line(door, 14, "Total for each signifier card that was used:");
+  for (int n = 1; n <= 12; ++n) {
+    Line(door, 15, Joined(kSignifierLabels[n - 1], header.signifierTotal(n)));
+  }
+  Line(door, 15, "");
+  door::PressAnyKey(door);
+}
+
+void TopicsPage(door::DoorState& door, const SessionState& session) {
+  door::ClearScreen(door);
+  Line(door, 14, "The last ten topics that were discussed are:");
+  for (int i = 1; i <= 10; ++i) Line(door, 15, TopicLine(session, i));
+  Line(door, 15, "");
+  door::PressAnyKey(door);
+}
+
+void SentencePage(door::DoorState& door, const StatsHeader& header) {
+  door::ClearScreen(door);
+  Line(door, 14, "The totals for each sentence type asked about are:");
+  for (int n = 1; n <= 14; ++n) {
+    Line(door, 15, Joined(kSentenceLabels[n - 1], header.sentenceTotal(n)));
+  }
+  Line(door, 15, "");
+  door::PressAnyKey(door);
+}
+
+// The question-and-answer log; before the first reading there is none yet.
+void LogPage(door::DoorState& door) {
+  if (door::FileExists(kLogName)) {
+    door::PrintFile(door, 1, std::string(kLogName));
+  } else {
+    door::ClearScreen(door);
+    Line(door, 15, "No questions have been asked yet, so the cards have no answers to show.");
+  }
+  Line(door, 15, "");
+  door::PressAnyKey(door);
+}
+
+}  // namespace
+
+std::string PlayerLine(const PlayerRecord& record) {
+  return TextThroughMask("\\                           \\", record.name()) +
+         NumberThroughMask("##########       ", record.timesIn()) +
+         TextThroughMask(" \\         \\     ", DateText(record.lastDate())) +
+         NumberThroughMask("########", record.totalQuestions());
+}
+
+std::string_view AveragePhrase(std::int32_t scoreAverage) {
+  if (scoreAverage >= 2) return "alot more Good than Bad.";
+  if (scoreAverage == 1) return "a little more Good than Bad.";
+  if (scoreAverage == 0) return "even between both Good and Bad.";
+  if (scoreAverage == -1) return "a little more Bad than Good.";
+  return "alot more Bad than Good.";
+}
+
+std::string TopicLine(const SessionState& session, int i) {
+  const std::string_view entry = session.statsHeader.recentTopic(i);
+  std::string line = NumberThroughMask("##", i) + " - " +
+                     std::string(entry.substr(0, StatsHeader::kTopicTextSize));
+  const std::string_view askedBy = entry.substr(StatsHeader::kTopicTextSize);
+  const std::int32_t n =
+      askedBy == "    " ? 0 : ReadInt32(reinterpret_cast<const unsigned char*>(askedBy.data()));
+  line += n == 0 ? " - Not used yet" : " - Asked by ";
+  // Entry 0, and an index no record has (a damaged ring), read as 30 blanks.
+  std::string name(PlayerRecord::kNameSize, ' ');
+  if (n > 0 && static_cast<std::size_t>(n) < session.players.size()) {
+    name = session.players[n].name();
+  }
+  line += name.substr(0, 28);
+  return line.substr(0, 79);
+}
+
+void ListPlayers(door::DoorState& door, SessionState& session) {
+  door::ClearScreen(door);
+  Line(door, 14, "User name                          Times In    Last Date       Total Questions");
+  for (std::int32_t k = 1; k <= session.playerCount; ++k) {
+    Line(door, 15, PlayerLine(session.players[k]));
+  }
+  Line(door, 14, "");
+  door::PressAnyKey(door);
+}
+
+void ShowStats(door::DoorState& door, SessionState& session) {
+  FirstPage(door, session);
+  ListPlayers(door, session);
+  TotalsPage(door, session.statsHeader);
+  TopicsPage(door, session);
+  SentencePage(door, session.statsHeader);
+  LogPage(door);
+}
+
+}  // namespace reading

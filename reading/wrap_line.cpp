@@ -1,0 +1,58 @@
+#include "reading/wrap_line.h"
+
+#include <cstdlib>
+
+namespace reading {
+
+namespace {
+
+std::string TrimBlanks(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const size_t last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+// Spreads blanks into the gaps of line until it is width long, from left to
+// right; a line without any gap is left short (the padding fills it).
+void Justify(std::string& line, size_t width) {
+  const size_t extra = width - line.size();
+  size_t step = width / (extra + 1);
+  for (size_t j = 1; j <= extra; ++j) {
+    size_t q = line.find(' ', j * step - 1);
+    if (q == std::string::npos) {
+      step = 1;
+      q = line.find(' ', j - 1);
+    }
+    if (q == std::string::npos) return;
+    line.insert(q + 1, 1, ' ');
+  }
+}
+
+}  // namespace
+
+std::string WrapLine(std::string& text, int width) {
+  text = TrimBlanks(text);
+  const bool justify = width <= 0;
+  const size_t size = static_cast<size_t>(std::abs(width));
+  std::string line;
+  if (text.size() <= size) {
+    line = std::move(text);
+    text.clear();
+  } else {
+    const size_t blank = size == 0 ? std::string::npos : text.rfind(' ', size);
+    if (blank == std::string::npos) {
+      line = text.substr(0, size);
+      text.erase(0, size);
+    } else {
+      line = text.substr(0, blank);
+      line.erase(line.find_last_not_of(' ') + 1);
+      text.erase(0, blank + 1);
+    }
+    if (justify && line.size() < size) Justify(line, size);
+  }
+  line.resize(size, ' ');
+  return line;
+}
+
+}  // namespace reading

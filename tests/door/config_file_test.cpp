@@ -1,0 +1,82 @@
+#include "door/config_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace door {
+namespace {
+
+TEST(ParseConfig, ReadsEveryKeyAsWritten) {
+  const DoorConfig config = ParseConfig(
+      "; Veilcard\r\nSYSOPF= Ann\r\nSYSOPL=Lee \r\nDOORFILE=/bbs/node1/door.sys\r\nMAXTIME=30\r\n"
+      "KBTIME=2.5\r\nCOMPORT=2\r\nIRQ=4\r\nEXTRA=  Welcome, seekers  \r\n"
+      "COM1=/dev/pts/7\r\nCOM2= STDIO \r\n");
+  EXPECT_EQ(config.sysopFirst, " Ann");
+  EXPECT_EQ(config.sysopLast, "Lee ");
+  EXPECT_EQ(config.doorFile, "/bbs/node1/door.sys");
+  EXPECT_EQ(config.maxTime, 30);
+  EXPECT_EQ(config.kbTime, 2.5);
+  EXPECT_EQ(config.comPort, 2);
+  EXPECT_EQ(config.irq, "4");
+  EXPECT_EQ(config.extra, "  Welcome, seekers  ");
+  EXPECT_EQ(config.comDevices[0], "/dev/pts/7");
+  EXPECT_EQ(config.comDevices[1], "STDIO");
+  EXPECT_EQ(config.comDevices[2], "");
+}
+
+TEST(ParseConfig, KeysCountOnlyInColumnOneAndUpperCase) {
+  const DoorConfig config = ParseConfig(
+      "maxtime=30\n MAXTIME=40\n;MAXTIME=50\nSysopF=Ann\nDOORFILE =x\nKBTIME\n\x1aMAXTIME=60\n");
+  EXPECT_EQ(config, DoorConfig{});
+}
+
+TEST(ParseConfig, LastLineWinsAndEveryLineEndingCounts) {
+  const DoorConfig config =
+      ParseConfig("MAXTIME=30\rMAXTIME=10\nDOORFILE=DOOR.SYS\r\nDOORFILE=\r\nKBTIME=x\n");
+  EXPECT_EQ(config.maxTime, 10);
+  EXPECT_EQ(config.doorFile, "");
+  EXPECT_EQ(config.kbTime, 0);
+}
+
+TEST(ParseConfig, ValueLosesEveryCopyOfItsKey) {
+  EXPECT_EQ(ParseConfig("DOORFILE=C:\\DOORFILE=X\\DOOR.SYS").doorFile, "C:\\X\\DOOR.SYS");
+  EXPECT_EQ(ParseConfig("EXTRA=").extra, "");
+}
+
+class ConfigSearch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    directory_ =
+        std::filesystem::temp_directory_path() /
+        ("veilcard-cfg-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(directory_);
+    std::filesystem::create_directories(directory_);
+  }
+  void TearDown() override { std::filesystem::remove_all(directory_); }
+  void Touch(const std::string& name) { std::ofstream(directory_ / name) << "x"; }
+  std::string First() { return FirstConfigFile(directory_.string()); }
+  std::filesystem::path directory_;
+};
+
+TEST_F(ConfigSearch, NoneFoundIsEmpty) {
+  Touch("door.sys");
+  Touch("cfg");
+  Touch(".cfg");
+  std::filesystem::create_directory(directory_ / "A.CFG");
+  EXPECT_EQ(First(), "");
+}
+
+TEST_F(ConfigSearch, FirstInSortedOrderInAnyCase) {
+  Touch("veilcard.cfg");
+  Touch("VEILCARD.CFG");
+  Touch("augury.Cfg");
+  EXPECT_EQ(First(), (directory_ / "VEILCARD.CFG").string());
+  std::filesystem::remove(directory_ / "VEILCARD.CFG");
+  EXPECT_EQ(First(), (directory_ / "augury.Cfg").string());
+}
+
+}  // namespace
+}  // namespace door

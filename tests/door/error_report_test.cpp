@@ -1,0 +1,90 @@
+#include "door/error_report.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "door_fixture.h"
+
+namespace door {
+namespace {
+
+class ErrorReportTest : public DoorTest {
+ protected:
+  static std::string LogText() {
+    std::ifstream file("AUGURY.ERR", std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+};
+
+struct MessageCase {
+  int code;
+  const char* text;
+  const char* message;
+  std::optional<int> exitCode;
+};
+
+const MessageCase kMessages[] = {
+    {-1, "PrintFile SUB.",
+     "Error #1 occured within the PrintFile SUB.\r\n      * File sharing timeout error.", 1},
+    {-2, "PCBOARD.SYS",
+     "Error #2 occured within the DoorInfo FN.\r\n      * PCBOARD.SYS not found.", 2},
+    {-3, "14:05:09/12-10-1992 * JOHN SMITH",
+     "Error #3 occured within the CheckTime SUB.\r\n"
+     "      * 14:05:09/12-10-1992 * JOHN SMITH ran out of time.",
+     3},
+    {-4, "AUGURY.CFG",
+     "Error #4 occured within the DoorInit SUB.\r\n      * AUGURY.CFG file not found.", 4},
+    {-5, "AUGURY.HLP",
+     "Error #5 occured within the Help SUB.\r\n      * AUGURY.HLP file not found.", 5},
+    {-6, "ignored",
+     "Error #6 occured within the DoorInit SUB.\r\n      * DOORFILE variable not declared in .CFG!",
+     6},
+    {-7, "14:05:09/12-10-1992 JOHN SMITH", "14:05:09/12-10-1992 JOHN SMITH has dropped carrier!",
+     7},
+    {-8, "AUGURY.SCR",
+     "Error #8 occured within the PrintFile SUB.\r\n      * AUGURY.SCR was not found.", 8},
+    {9, "AUGURY.OVL is damaged.", "AUGURY.OVL is damaged.", 9},
+    {10, "AUGURY.STS cannot be written.", "AUGURY.STS cannot be written.", 10},
+    {0, "Just a note.", "Just a note.", std::nullopt},
+};
+
+TEST_F(ErrorReportTest, EveryCodeShowsAndLogsItsMessageAndEndsWithItsNumber) {
+  std::string log;
+  for (const auto& c : kMessages) {
+    SCOPED_TRACE(c.code);
+    ClearRecords();
+    io.OpenLine({});
+    EXPECT_EQ(ErrorMessage(c.code, c.text), c.message);
+    EXPECT_EQ(ExitCodeOf([&] { ErrorReport(door, c.code, c.text); }), c.exitCode);
+    const std::string entry = std::string(c.message) + "\r\n";
+    EXPECT_EQ(io.localOutput, entry);
+    EXPECT_EQ(io.lineOutput, "");  // nothing goes to the caller
+    EXPECT_EQ(io.LineIsOpen(), !c.exitCode.has_value());
+    log += entry;
+    EXPECT_EQ(LogText(), log);  // appended, never overwritten
+  }
+}
+
+TEST_F(ErrorReportTest, ALogThatCannotBeWrittenStillShowsTheMessageAndEndsTheDoor) {
+  io.FailOpens("AUGURY.ERR", 1);
+  EXPECT_EQ(ExitCodeOf([&] { ErrorReport(door, -8, "AUGURY.SCR"); }), 8);
+  const std::string message =
+      "Error #8 occured within the PrintFile SUB.\r\n      * AUGURY.SCR was not found.\r\n";
+  EXPECT_EQ(io.localOutput.substr(0, message.size()), message);
+  EXPECT_NE(io.localOutput.find("AUGURY.ERR could not be written"), std::string::npos);
+  EXPECT_EQ(LogText(), "");
+}
+
+TEST_F(ErrorReportTest, AnExistingLogInAnotherCaseIsAppendedTo) {
+  { std::ofstream("augury.err", std::ios::binary) << "old\r\n"; }
+  EXPECT_EQ(ExitCodeOf([&] { ErrorReport(door, -7, "x"); }), 7);
+  std::ifstream file("augury.err", std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  EXPECT_EQ(text.str(), "old\r\nx has dropped carrier!\r\n");
+}
+
+}  // namespace
+}  // namespace door

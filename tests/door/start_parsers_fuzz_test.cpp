@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "door/config_file.h"
+#include "door/drop_formats.h"
+#include "door/port_string.h"
+
+namespace door {
+namespace {
+
+// Random bytes, biased towards the characters the parsers look for, so that
+// lines, commas, digits and NUL padding all come up often.
+std::string RandomInput(std::mt19937& random, std::size_t maxLength) {
+  static constexpr char kChars[] = "\r\n\x1a\0,:;=. 0123456789COMNEYGR*-";
+  static constexpr std::string_view kFavourites(kChars, sizeof kChars - 1);
+  std::uniform_int_distribution<std::size_t> length(0, maxLength);
+  std::uniform_int_distribution<int> byte(0, 255);
+  std::uniform_int_distribution<std::size_t> favourite(0, kFavourites.size() - 1);
+  std::string text(length(random), '\0');
+  for (char& c : text) {
+    c = byte(random) < 128 ? kFavourites[favourite(random)] : static_cast<char>(byte(random));
+  }
+  return text;
+}
+
+TEST(StartParsersFuzz, AnyBytesGiveAWellFormedRecord) {
+  std::mt19937 random(20261212);
+  const std::array<std::string, 4> devices = {"STDIO", "", "", ""};
+  for (int round = 0; round < 3000; ++round) {
+    const std::string input = RandomInput(random, round % 2 == 0 ? 300 : 1800);
+    for (const DropRecord& record :
+         {ReadPcboardSys(input).value_or(DropRecord{}), ReadDorinfoDef(input),
+          ReadCallinfoBbs(input), ReadDoorSys(input), ReadChainTxt(input), ReadUbbsSys(input),
+          ReadSfdoorsDat(input)}) {
+      ASSERT_EQ(record.DropName.size(), 30u);
+      ASSERT_EQ(record.DropPortSpec.size(), 33u);
+    }
+    const platform::LineSettings settings = PortLineSettings(input, devices);
+    ASSERT_GE(settings.speed, 0);
+    ASSERT_TRUE(settings.dataBits >= 5 && settings.dataBits <= 8);
+    ASSERT_TRUE(settings.stopBits == 1 || settings.stopBits == 2);
+    ParseConfig(input);
+  }
+}
+
+}  // namespace
+}  // namespace door

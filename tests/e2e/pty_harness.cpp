@@ -1,0 +1,287 @@
+#include "pty_harness.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace e2e {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN) {
+        pollfd ready{fd, POLLOUT, 0};
+        ::poll(&ready, 1, 100);
+        continue;
+      }
+      throw std::runtime_error(std::string("pty write failed: ") + std::strerror(errno));
+    }
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+}
+
+// Appends what can be read now; false when the side is closed or hung up.
+bool ReadAvailable(int fd, std::string& output) {
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got > 0) {
+      output.append(buffer, static_cast<size_t>(got));
+      continue;
+    }
+    if (got < 0 && errno == EINTR) continue;
+    return got < 0 && errno == EAGAIN;
+  }
+}
+
+int MillisLeft(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<Millis>(deadline - Clock::now()).count();
+  return static_cast<int>(std::max<long long>(0, left));
+}
+
+}  // namespace
+
+Pty::Pty() {
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  char name[256] = {};
+  if (::openpty(&controller_, &subordinate_, name, nullptr, &size) != 0) {
+    throw std::runtime_error(std::string("openpty failed: ") + std::strerror(errno));
+  }
+  path_ = name;
+  ::fcntl(controller_, F_SETFD, FD_CLOEXEC);
+  ::fcntl(subordinate_, F_SETFD, FD_CLOEXEC);
+  ::fcntl(controller_, F_SETFL, ::fcntl(controller_, F_GETFL) | O_NONBLOCK);
+}
+
+Pty::~Pty() {
+  CloseController();
+  if (subordinate_ >= 0) ::close(subordinate_);
+}
+
+void Pty::MakeRaw() {
+  termios mode{};
+  ::tcgetattr(subordinate_, &mode);
+  ::cfmakeraw(&mode);
+  ::tcsetattr(subordinate_, TCSANOW, &mode);
+}
+
+void Pty::CloseController() {
+  if (controller_ >= 0) ::close(controller_);
+  controller_ = -1;
+}
+
+double ProgramEnd::CpuMillis() const {
+  const auto millis = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+  return millis(usage.ru_utime) + millis(usage.ru_stime);
+}
+
+PtySession::PtySession() : PtySession(Options{}) {}
+
+PtySession::PtySession(Options options) : options_(std::move(options)) {
+  if (options_.rawConsole) console_.MakeRaw();
+  if (options_.withLine) {
+    line_.emplace();
+    line_->MakeRaw();
+  }
+}
+
+PtySession::~PtySession() {
+  if (Running()) {
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+  }
+}
+
+const std::string& PtySession::LinePath() const {
+  static const std::string none;
+  return line_ ? line_->path() : none;
+}
+
+bool PtySession::Start(const std::string& program, const std::vector<std::string>& args) {
+  // Everything the child needs is built before fork: after it only
+  // async-signal-safe calls are made.
+  std::vector<std::string> argStrings{program};
+  argStrings.insert(argStrings.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& arg : argStrings) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+
+  std::vector<std::string> envStrings;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view current(*entry);
+    const std::string_view name = current.substr(0, current.find('='));
+    const bool replaced = std::any_of(options_.env.begin(), options_.env.end(), [&](const auto& e) {
+      return std::string_view(e).substr(0, e.find('=')) == name;
+    });
+    if (!replaced) envStrings.emplace_back(current);
+  }
+  envStrings.insert(envStrings.end(), options_.env.begin(), options_.env.end());
+  std::vector<char*> envp;
+  for (auto& entry : envStrings) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) return false;
+  const int terminal = console_.subordinate();
+  const char* workDir = options_.workDir.empty() ? nullptr : options_.workDir.c_str();
+  pid_ = ::fork();
+  if (pid_ == 0) {
+    ::close(report[0]);
+    ::setsid();
+    ::ioctl(terminal, TIOCSCTTY, 0);
+    ::dup2(terminal, 0);
+    ::dup2(terminal, 1);
+    ::dup2(terminal, 2);
+    if (workDir == nullptr || ::chdir(workDir) == 0) ::execve(argv[0], argv.data(), envp.data());
+    const int error = errno;
+    (void)!::write(report[1], &error, sizeof error);
+    ::_exit(127);
+  }
+  ::close(report[1]);
+  if (pid_ < 0) {
+    ::close(report[0]);
+    return false;
+  }
+  int error = 0;
+  ssize_t got;
+  do {
+    got = ::read(report[0], &error, sizeof error);
+  } while (got < 0 && errno == EINTR);
+  ::close(report[0]);
+  if (got > 0) {
+    WaitExit();
+    return false;
+  }
+  return true;
+}
+
+void PtySession::SendConsole(std::string_view bytes) {
+  WriteAll(console_.controller(), bytes);
+}
+
+void PtySession::SendLine(std::string_view bytes) {
+  if (!line_ || line_->controller() < 0) throw std::logic_error("no line to send on");
+  WriteAll(line_->controller(), bytes);
+}
+
+bool PtySession::WaitConsole(std::string_view text, Millis timeout) {
+  return WaitFor(consoleOutput_, consoleMatched_, console_.controller(), text, timeout);
+}
+
+bool PtySession::WaitLine(std::string_view text, Millis timeout) {
+  const int fd = line_ ? line_->controller() : -1;
+  return WaitFor(lineOutput_, lineMatched_, fd, text, timeout);
+}
+
+bool PtySession::WaitFor(std::string& output, size_t& matched, int fd, std::string_view text,
+                         Millis timeout) {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    const size_t found = output.find(text, matched);
+    if (found != std::string::npos) {
+      matched = found + text.size();
+      return true;
+    }
+    if (fd < 0 || Clock::now() >= deadline) return false;
+    Pump(Millis(MillisLeft(deadline)));
+    // A program that has ended sends nothing more once its output is read.
+    if (ReapIfEnded()) {
+      Pump(Millis(0));
+      if (output.find(text, matched) == std::string::npos) return false;
+    }
+  }
+}
+
+void PtySession::Collect(Millis duration) {
+  const auto deadline = Clock::now() + duration;
+  do {
+    Pump(Millis(MillisLeft(deadline)));
+  } while (Clock::now() < deadline);
+}
+
+void PtySession::Pump(Millis wait) {
+  pollfd sides[2];
+  std::string* outputs[2];
+  nfds_t count = 0;
+  if (console_.controller() >= 0) {
+    sides[count] = {console_.controller(), POLLIN, 0};
+    outputs[count++] = &consoleOutput_;
+  }
+  if (line_ && line_->controller() >= 0) {
+    sides[count] = {line_->controller(), POLLIN, 0};
+    outputs[count++] = &lineOutput_;
+  }
+  // A program that has ended is noticed by the caller's loop within this bound.
+  const int bound = Running() ? std::min<int>(static_cast<int>(wait.count()), 20) : 0;
+  if (::poll(sides, count, bound) <= 0) return;
+  for (nfds_t i = 0; i < count; ++i) {
+    if (sides[i].revents != 0) ReadAvailable(sides[i].fd, *outputs[i]);
+  }
+}
+
+termios PtySession::ConsoleMode() const {
+  termios mode{};
+  ::tcgetattr(console_.subordinate(), &mode);
+  return mode;
+}
+
+void PtySession::HangUpLine() {
+  if (line_) line_->CloseController();
+}
+
+bool PtySession::ReapIfEnded() {
+  if (pid_ <= 0 || end_) return end_.has_value();
+  int status = 0;
+  rusage usage{};
+  pid_t got;
+  do {
+    got = ::wait4(pid_, &status, WNOHANG, &usage);
+  } while (got < 0 && errno == EINTR);
+  if (got != pid_) return false;
+  ProgramEnd end;
+  end.exited = WIFEXITED(status);
+  end.code = end.exited ? WEXITSTATUS(status) : -1;
+  end.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  end.usage = usage;
+  end_ = end;
+  return true;
+}
+
+std::optional<ProgramEnd> PtySession::WaitExit(Millis timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (!ReapIfEnded()) {
+    if (Clock::now() >= deadline) return std::nullopt;
+    Pump(Millis(MillisLeft(deadline)));
+  }
+  Pump(Millis(0));
+  return end_;
+}
+
+bool SameMode(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag &&
+         std::equal(std::begin(a.c_cc), std::end(a.c_cc), std::begin(b.c_cc)) &&
+         ::cfgetispeed(&a) == ::cfgetispeed(&b) && ::cfgetospeed(&a) == ::cfgetospeed(&b);
+}
+
+}  // namespace e2e

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "door/session.h"
+#include "platform/test_platform.h"
+#include "reading/card_symbols.h"
+#include "reading/session_state.h"
+
+// A reading program on the scripted test platform, run in a scratch directory
+// that is the current directory for the test's length.
+namespace reading::testing {
+
+class ReadingTest : public ::testing::Test {
+ protected:
+  ReadingTest() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "veilcard-reading-XXXXXX").string();
+    dir_ = ::mkdtemp(pattern.data());
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    door.LocalMode = true;
+    door.AnsiMode = true;
+    door.CallerName = "JOHN DOE";
+    door.ErrLogName = "AUGURY.ERR";
+    door.ProgramTitle = "Veilcard!  v1.1";
+    door.SessionEnd = door::ClockNow(door) + 3600;
+    door.TimeCheckOff = true;
+    FillCards();
+  }
+  ~ReadingTest() override {
+    std::filesystem::current_path(previous_);
+    std::error_code error;
+    std::filesystem::remove_all(dir_, error);
+  }
+
+  // Two letters naming card c (the card alphabet has no digits above 2).
+  static std::string CardCode(int c) {
+    return {static_cast<char>('A' + (c - 1) / 26), static_cast<char>('a' + (c - 1) % 26)};
+  }
+  static int CardFromCode(const std::string& code) {
+    return (code[0] - 'A') * 26 + (code[1] - 'a') + 1;
+  }
+  // Card c is called "Card <code>", scores 1 upright and -1 reversed.
+  void FillCards() {
+    for (int c = 1; c <= kCardCount; ++c) {
+      const std::string code = CardCode(c);
+      SetCard(c, "Card " + code, "Description of " + code + ".", " 1Upright " + code + ".",
+              "-1Reversed " + code + ".");
+    }
+  }
+  void SetCard(int c, const std::string& name, const std::string& description,
+               const std::string& upright, const std::string& reversed) {
+    session.cards.cardNames[c] = PackCardText(name);
+    session.cards.cardTexts[c] = {PackCardText(description), PackCardText(upright),
+                                  PackCardText(reversed)};
+  }
+
+  // Leaves only card c in the deck, so that the next draw must take it.
+  void OnlyCardLeft(int c) {
+    session.usedCards = std::string(kCardCount, 'X');
+    session.usedCards[c - 1] = ' ';
+  }
+
+  static void WriteFile(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
+  }
+  static std::string ReadFile(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  // Columns col .. col + width - 1 of a screen row.
+  std::string ScreenText(int row, int col, int width) {
+    return io.screen.RowText(row).substr(col - 1, width);
+  }
+
+  platform::TestPlatform io;
+  door::DoorState door{io};
+  SessionState session;
+
+ private:
+  std::string dir_;
+  std::filesystem::path previous_;
+};
+
+}  // namespace reading::testing

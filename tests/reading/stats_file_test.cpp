@@ -1,0 +1,433 @@
+#include "reading/stats_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "reading/calendar.h"
+#include "reading/stats_test_files.h"
+
+namespace reading {
+namespace {
+
+using testing::IntAt;
+using testing::ReadBytes;
+using testing::ScratchDirectory;
+using testing::WriteBytes;
+
+constexpr const char* kToday = "12-10-1992";
+constexpr std::int32_t kTodayNumber = 2448967;
+
+std::int64_t RecordOffset(int k) {
+  return 557 + 44 * (k - 1);
+}
+
+class StatsFileTest : public ::testing::Test {
+ protected:
+  // One whole run: load, then (unless told otherwise) save.
+  SessionState Load(std::string_view caller, std::string_view today = kToday) {
+    SessionState session;
+    const auto fault = LoadStatisticsFile(path_, caller, today, session);
+    EXPECT_FALSE(fault) << fault->message;
+    return session;
+  }
+  void Save(SessionState& session) {
+    const auto fault = SaveStatisticsFile(path_, session);
+    EXPECT_FALSE(fault) << fault->message;
+  }
+  void Run(std::string_view caller, std::string_view today = kToday) {
+    SessionState session = Load(caller, today);
+    Save(session);
+  }
+
+  ScratchDirectory directory_;
+  std::string path_ = directory_.File("AUGURY.STS");
+};
+
+// A reading as the program's flow and answer composer record it.
+void AddReading(SessionState& session, int layout, int score, std::string_view topic) {
+  StatsHeader& header = session.statsHeader;
+  header.Add(StatsHeader::kLayoutTotals + 4 * (layout - 1), 1);
+  header.Add(StatsHeader::kSignifierTotals, 1);
+  header.Add(StatsHeader::kSentenceTotals + 4 * 13, 1);
+  header.Add(StatsHeader::kQuestionsAsked, 1);
+  header.Add(StatsHeader::kScoreSum, score);
+  unsigned char* ring = &header.bytes[StatsHeader::kRecentTopics];
+  std::memmove(ring + 40, ring, 360);
+  std::string text(topic.substr(topic.find_first_not_of(' ')));
+  text.resize(36, ' ');
+  std::memcpy(ring, text.data(), 36);
+  WriteInt32(ring + 36, session.currentPlayer);
+  session.player.setTotalQuestions(session.player.totalQuestions() + 1);
+}
+
+TEST_F(StatsFileTest, TheFirstRunCreatesTheFileWithTheCallerAsRecordOne) {
+  SessionState session = Load("JOHN DOE");
+  const std::string bytes = ReadBytes(path_);
+  ASSERT_EQ(bytes.size(), 601u);
+  EXPECT_EQ(bytes[0], '\0');
+  EXPECT_EQ(IntAt(bytes, 1), kTodayNumber);  // firstPlayed
+  EXPECT_EQ(IntAt(bytes, 5), 0);             // the run is counted when it saves
+  EXPECT_EQ(IntAt(bytes, 9), kTodayNumber);  // counterDate
+  EXPECT_EQ(bytes.substr(97, 400), std::string(400, ' '));
+  EXPECT_EQ(bytes.substr(497, 56), std::string(56, '\0'));
+  EXPECT_EQ(IntAt(bytes, 553), 1);
+  EXPECT_EQ(bytes.substr(557, 30), "JOHN DOE" + std::string(22, ' '));
+  EXPECT_EQ(bytes.substr(587, 14), std::string(14, '\0'));
+
+  // What the first STATS screen shows.
+  const StatsHeader& header = session.statsHeader;
+  EXPECT_EQ(DateText(header.Get(StatsHeader::kFirstPlayed)), kToday);
+  EXPECT_EQ(header.Get(StatsHeader::kTimesInvoked), 1);
+  EXPECT_EQ(header.Get(StatsHeader::kTimesToday), 1);
+  EXPECT_EQ(header.Get(StatsHeader::kQuestionsAsked), 0);
+  EXPECT_EQ(header.Get(StatsHeader::kScoreAverage), 0);
+  EXPECT_EQ(session.playerCount, 1);
+  EXPECT_EQ(session.currentPlayer, 1);
+  ASSERT_EQ(session.players.size(), 3u);
+  EXPECT_EQ(session.players[1].timesIn(), 0);  // LIST shows the record as read
+  EXPECT_EQ(session.player.timesIn(), 1);
+  EXPECT_EQ(session.player.lastDate(), kTodayNumber);
+
+  Save(session);
+  const std::string saved = ReadBytes(path_);
+  ASSERT_EQ(saved.size(), 601u);
+  EXPECT_EQ(IntAt(saved, 5), 1);
+  EXPECT_EQ(IntAt(saved, 13), 1);
+  EXPECT_EQ(IntAt(saved, 557 + 30), 1);             // timesIn
+  EXPECT_EQ(IntAt(saved, 557 + 34), kTodayNumber);  // lastDate
+  EXPECT_EQ(saved[0], '\0');
+}
+
+TEST_F(StatsFileTest, ASecondCallerGetsRecordTwoAtOffset601) {
+  Run("JOHN DOE");
+  SessionState session = Load("MARY ROE");
+  EXPECT_EQ(session.currentPlayer, 2);
+  EXPECT_EQ(session.playerCount, 2);
+  std::string bytes = ReadBytes(path_);
+  ASSERT_EQ(bytes.size(), 645u);
+  EXPECT_EQ(bytes.substr(601, 30), "MARY ROE" + std::string(22, ' '));
+  EXPECT_EQ(IntAt(bytes, 601 + 30), 0);
+  EXPECT_EQ(IntAt(bytes, 601 + 34), kTodayNumber);
+  EXPECT_EQ(IntAt(bytes, 553), 2);
+  Save(session);
+  bytes = ReadBytes(path_);
+  EXPECT_EQ(IntAt(bytes, 553), 2);
+  EXPECT_EQ(IntAt(bytes, 5), 2);
+  EXPECT_EQ(IntAt(bytes, 601 + 30), 1);
+  EXPECT_EQ(IntAt(bytes, 557 + 30), 1);
+}
+
+TEST_F(StatsFileTest, NamesMatchOnThirtyCharactersFoldingOnlyAToZ) {
+  const std::string thirty = "ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^";
+  Run("JOHN DOE");
+  Run(thirty + "_ONE");
+  Run("J\x99RG");  // Ö, upper-case in code page 437
+  struct Case {
+    std::string caller;
+    int record;  // 0: a new record
+  } cases[] = {
+      {"john doe", 1},
+      {"JoHn DoE", 1},
+      {"JOHN DOE ", 1},  // the blank padding makes them the same
+      {"JOHN  DOE", 0},
+      {"abcdefghijklmnopqrstuvwxyz[\\]^", 2},
+      {thirty + "_TWO", 2},                   // agrees in the first 30 characters
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZ{|}~", 0},  // [ \ ] ^ are not capitals of { | } ~
+      {"J\x94RG", 0},                         // ö is not folded to Ö
+      {"J\x99RG", 3},
+  };
+  for (const Case& c : cases) {
+    const std::int32_t before = IntAt(ReadBytes(path_), 553);
+    SessionState session = Load(c.caller);
+    const std::int32_t after = IntAt(ReadBytes(path_), 553);
+    if (c.record == 0) {
+      EXPECT_EQ(session.currentPlayer, before + 1) << c.caller;
+      EXPECT_EQ(after, before + 1) << c.caller;
+    } else {
+      EXPECT_EQ(session.currentPlayer, c.record) << c.caller;
+      EXPECT_EQ(after, before) << c.caller;
+    }
+  }
+}
+
+TEST_F(StatsFileTest, TheDailyCounterRestartsOnANewDay) {
+  Run("JOHN DOE", "12-10-1992");
+  Run("JOHN DOE", "12-10-1992");
+  SessionState sameDay = Load("JOHN DOE", "12-10-1992");
+  EXPECT_EQ(sameDay.statsHeader.Get(StatsHeader::kTimesToday), 3);
+  SessionState nextDay = Load("JOHN DOE", "12-11-1992");
+  EXPECT_EQ(nextDay.statsHeader.Get(StatsHeader::kTimesToday), 1);
+  EXPECT_EQ(nextDay.statsHeader.Get(StatsHeader::kCounterDate), DayNumber("12-11-1992"));
+  EXPECT_EQ(nextDay.statsHeader.Get(StatsHeader::kTimesInvoked), 3);
+
+  // The next day's run saves first; the run begun the day before still counts
+  // in timesInvoked but no longer in a day that is over.
+  Save(nextDay);
+  Save(sameDay);
+  const std::string bytes = ReadBytes(path_);
+  EXPECT_EQ(IntAt(bytes, 9), DayNumber("12-11-1992"));
+  EXPECT_EQ(IntAt(bytes, 13), 1);
+  EXPECT_EQ(IntAt(bytes, 5), 4);
+}
+
+TEST_F(StatsFileTest, ACounterDateOfZeroRestartsTheDailyCounter) {
+  Run("JOHN DOE");
+  std::string bytes = ReadBytes(path_);
+  std::memset(bytes.data() + 9, 0, 4);
+  bytes[13] = 7;
+  WriteBytes(path_, bytes);
+  SessionState session = Load("JOHN DOE");
+  EXPECT_EQ(session.statsHeader.Get(StatsHeader::kTimesToday), 1);
+  Save(session);
+  bytes = ReadBytes(path_);
+  EXPECT_EQ(IntAt(bytes, 9), kTodayNumber);
+  EXPECT_EQ(IntAt(bytes, 13), 1);
+}
+
+TEST_F(StatsFileTest, OverlappingRunsAddTheirChangesToWhatIsOnDisk) {
+  Run("JOHN DOE");
+  SessionState first = Load("JOHN DOE");
+  SessionState second = Load("MARY ROE");
+  AddReading(first, 1, 2, " FIRST ONE ");
+  AddReading(first, 5, 2, " FIRST TWO ");
+  first.player.setHelpSeen('X');
+  AddReading(second, 5, -1, " SECOND ONE ");
+  Save(first);
+  Save(second);
+
+  const std::string bytes = ReadBytes(path_);
+  EXPECT_EQ(IntAt(bytes, 5), 3);         // timesInvoked
+  EXPECT_EQ(IntAt(bytes, 13), 3);        // timesToday
+  EXPECT_EQ(IntAt(bytes, 17), 3);        // questionsAsked
+  EXPECT_EQ(IntAt(bytes, 21), 3);        // scoreSum
+  EXPECT_EQ(IntAt(bytes, 25), 1);        // scoreAverage from the sums on disk
+  EXPECT_EQ(IntAt(bytes, 29), 1);        // Horse Shoe
+  EXPECT_EQ(IntAt(bytes, 29 + 16), 2);   // Celtic Cross
+  EXPECT_EQ(IntAt(bytes, 49), 3);        // first signifier
+  EXPECT_EQ(IntAt(bytes, 497 + 52), 3);  // Misc
+  EXPECT_EQ(IntAt(bytes, 553), 2);
+  // Newest first: the later save's topic in front of the earlier run's two.
+  EXPECT_EQ(bytes.substr(97, 12), "SECOND ONE  ");
+  EXPECT_EQ(IntAt(bytes, 97 + 36), 2);
+  EXPECT_EQ(bytes.substr(137, 10), "FIRST TWO ");
+  EXPECT_EQ(bytes.substr(177, 10), "FIRST ONE ");
+  EXPECT_EQ(IntAt(bytes, 177 + 36), 1);
+  EXPECT_EQ(bytes.substr(217, 40), std::string(40, ' '));
+  // Records: both callers with their own changes.
+  EXPECT_EQ(IntAt(bytes, 557 + 30), 2);
+  EXPECT_EQ(IntAt(bytes, 557 + 38), 2);
+  EXPECT_EQ(bytes[557 + 43], 'X');
+  EXPECT_EQ(IntAt(bytes, 601 + 30), 1);
+  EXPECT_EQ(IntAt(bytes, 601 + 38), 1);
+  EXPECT_EQ(bytes[601 + 43], '\0');
+}
+
+TEST_F(StatsFileTest, OneCallerOnTwoNodesCountsBothVisits) {
+  Run("JOHN DOE");
+  SessionState a = Load("JOHN DOE");
+  SessionState b = Load("john doe");
+  AddReading(a, 2, 1, " A ");
+  AddReading(b, 2, 1, " B ");
+  AddReading(b, 2, 1, " C ");
+  Save(b);
+  Save(a);
+  const std::string bytes = ReadBytes(path_);
+  EXPECT_EQ(IntAt(bytes, 553), 1);
+  EXPECT_EQ(IntAt(bytes, 557 + 30), 3);
+  EXPECT_EQ(IntAt(bytes, 557 + 38), 3);
+}
+
+TEST_F(StatsFileTest, AtMostTenTopicsOfOneRunReachTheRing) {
+  Run("JOHN DOE");
+  SessionState session = Load("JOHN DOE");
+  for (int i = 1; i <= 12; ++i) AddReading(session, 3, 0, " TOPIC " + std::to_string(i) + " ");
+  Save(session);
+  const std::string bytes = ReadBytes(path_);
+  EXPECT_EQ(IntAt(bytes, 17), 12);
+  EXPECT_EQ(bytes.substr(97, 9), "TOPIC 12 ");
+  EXPECT_EQ(bytes.substr(97 + 9 * 40, 8), "TOPIC 3 ");
+}
+
+TEST_F(StatsFileTest, ASecondSaveOfTheSameRunAddsNothing) {
+  Run("JOHN DOE");
+  SessionState session = Load("JOHN DOE");
+  AddReading(session, 1, 1, " ONCE ");
+  Save(session);
+  const std::string once = ReadBytes(path_);
+  Save(session);
+  EXPECT_EQ(ReadBytes(path_), once);
+}
+
+TEST_F(StatsFileTest, ARunThatNeverSavesLeavesOnlyItsNewCallersRecord) {
+  Run("JOHN DOE");
+  const std::string before = ReadBytes(path_);
+  SessionState session = Load("MARY ROE");
+  AddReading(session, 1, 2, " LOST ");
+  const std::string after = ReadBytes(path_);
+  ASSERT_EQ(after.size(), before.size() + 44);
+  EXPECT_EQ(after.substr(0, 553), before.substr(0, 553));
+  EXPECT_EQ(IntAt(after, 553), 2);
+  EXPECT_EQ(after.substr(557, 44), before.substr(557, 44));
+}
+
+TEST_F(StatsFileTest, ASaveWritesOnlyTheHeaderAndTheCallersRecord) {
+  for (const char* name : {"ANN", "BOB", "CAL", "DEE"}) Run(name);
+  std::string before = ReadBytes(path_);
+  // Mark the spare bytes of every record: a save must not rewrite them.
+  for (int k = 1; k <= 4; ++k) before[RecordOffset(k) + 42] = static_cast<char>('0' + k);
+  before[0] = '#';
+  WriteBytes(path_, before);
+  SessionState session = Load("CAL");
+  AddReading(session, 4, 1, " ONLY ");
+  Save(session);
+  const std::string after = ReadBytes(path_);
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(after[0], '#');
+  for (int k : {1, 2, 4}) {
+    EXPECT_EQ(after.substr(RecordOffset(k), 44), before.substr(RecordOffset(k), 44)) << k;
+  }
+  EXPECT_EQ(after[RecordOffset(3) + 42], '3');
+  EXPECT_EQ(IntAt(after, RecordOffset(3) + 38), 1);
+}
+
+TEST_F(StatsFileTest, AnEmptyFileIsGivenItsFirstContents) {
+  WriteBytes(path_, "");
+  SessionState session = Load("JOHN DOE");
+  EXPECT_EQ(ReadBytes(path_).size(), 601u);
+  EXPECT_EQ(session.currentPlayer, 1);
+}
+
+std::string ValidFile(int players) {
+  std::string bytes(557 + 44 * players, '\0');
+  bytes.replace(97, 400, std::string(400, ' '));
+  WriteInt32(reinterpret_cast<unsigned char*>(&bytes[553]), players);
+  for (int k = 1; k <= players; ++k) bytes.replace(RecordOffset(k), 4, "NAME");
+  return bytes;
+}
+
+std::string WithCount(std::string bytes, std::int32_t count) {
+  WriteInt32(reinterpret_cast<unsigned char*>(&bytes[553]), count);
+  return bytes;
+}
+
+TEST_F(StatsFileTest, ADamagedFileIsReportedAndLeftAsItIs) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* says;
+  } cases[] = {
+      {"header cut short", ValidFile(2).substr(0, 300), "300 bytes long, too short for its header"},
+      {"one byte", "x", "1 bytes long"},
+      {"negative count", WithCount(ValidFile(2), -3), "player count -3 is impossible"},
+      {"absurd count", WithCount(ValidFile(2), 2147483647), "player count 2147483647"},
+      {"records missing", WithCount(ValidFile(2), 5),
+       "5 players need 777 bytes but the file has 645"},
+      {"last record cut", ValidFile(2).substr(0, 640),
+       "2 players need 645 bytes but the file has 640"},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(path_, c.bytes);
+    SessionState session;
+    const auto fault = LoadStatisticsFile(path_, "JOHN DOE", kToday, session);
+    ASSERT_TRUE(fault) << c.what;
+    EXPECT_EQ(fault->code, 9) << c.what;
+    EXPECT_NE(fault->message.find("AUGURY.STS is damaged"), std::string::npos) << fault->message;
+    EXPECT_NE(fault->message.find(c.says), std::string::npos) << fault->message;
+    EXPECT_EQ(ReadBytes(path_), c.bytes) << c.what;
+  }
+}
+
+TEST_F(StatsFileTest, DamageFoundAtSaveTimeWritesNothing) {
+  Run("JOHN DOE");
+  Run("MARY ROE");
+  SessionState session = Load("MARY ROE");
+  AddReading(session, 1, 1, " X ");
+  const std::string cut = ReadBytes(path_).substr(0, 620);
+  WriteBytes(path_, cut);
+  auto fault = SaveStatisticsFile(path_, session);
+  ASSERT_TRUE(fault);
+  EXPECT_EQ(fault->code, 9);
+  EXPECT_EQ(ReadBytes(path_), cut);
+
+  // Another file put in its place, with someone else at the caller's index.
+  std::string other = ValidFile(2);
+  WriteBytes(path_, other);
+  fault = SaveStatisticsFile(path_, session);
+  ASSERT_TRUE(fault);
+  EXPECT_EQ(fault->code, 9);
+  EXPECT_NE(fault->message.find("no longer holds the caller's name"), std::string::npos);
+  EXPECT_EQ(ReadBytes(path_), other);
+
+  std::filesystem::remove(path_);
+  fault = SaveStatisticsFile(path_, session);
+  ASSERT_TRUE(fault);
+  EXPECT_EQ(fault->code, 9);
+  EXPECT_NE(fault->message.find("AUGURY.STS has vanished"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(path_));
+}
+
+// Runs check in a child process; as the superuser, the child first becomes
+// "nobody", since permissions do not stop the superuser. The child's exit
+// status is 0 when every expectation held.
+void RunWithoutPrivileges(const std::function<bool()>& check) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    _exit(check() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_NE(WEXITSTATUS(status), 2) << "could not drop privileges";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(StatsFileTest, AFileThatCannotBeCreatedIsError10) {
+  SessionState session;
+  auto fault =
+      LoadStatisticsFile(directory_.File("NO-SUCH-DIR/AUGURY.STS"), "JOHN DOE", kToday, session);
+  ASSERT_TRUE(fault);
+  EXPECT_EQ(fault->code, 10);
+  EXPECT_NE(fault->message.find("Cannot open or create AUGURY.STS"), std::string::npos)
+      << fault->message;
+
+  ASSERT_EQ(chmod(directory_.path().c_str(), 0555), 0);
+  RunWithoutPrivileges([&] {
+    SessionState session;
+    const auto fault = LoadStatisticsFile(path_, "JOHN DOE", kToday, session);
+    return fault && fault->code == 10 &&
+           fault->message == "Cannot open or create AUGURY.STS: Permission denied." &&
+           !std::filesystem::exists(path_);
+  });
+}
+
+TEST_F(StatsFileTest, AReadOnlyFileIsError10AndStaysAsItWas) {
+  Run("JOHN DOE");
+  const std::string before = ReadBytes(path_);
+  ASSERT_EQ(chmod(path_.c_str(), 0444), 0);
+  ASSERT_EQ(chmod(directory_.path().c_str(), 0755), 0);
+  RunWithoutPrivileges([&] {
+    SessionState session;
+    const auto fault = LoadStatisticsFile(path_, "MARY ROE", kToday, session);
+    return fault && fault->code == 10 && ReadBytes(path_) == before;
+  });
+}
+
+TEST_F(StatsFileTest, AFullDiskIsError10NeverASilentLoss) {
+  SessionState session;
+  const auto fault = LoadStatisticsFile("/dev/full", "JOHN DOE", kToday, session);
+  ASSERT_TRUE(fault);
+  EXPECT_EQ(fault->code, 10);
+  EXPECT_NE(fault->message.find("Cannot create AUGURY.STS"), std::string::npos) << fault->message;
+}
+
+}  // namespace
+}  // namespace reading
