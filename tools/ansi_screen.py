@@ -154,6 +154,17 @@ class Screen:
         return "".join(c for c, _ in self.cells[row - 1])
 
 
+def load_dump(path):
+    """A screen saved by tools/render_screen: 25 x 80 pairs of byte and attribute."""
+    with open(path, "rb") as f:
+        data = f.read()
+    screen = Screen()
+    for i in range(ROWS * COLS):
+        r, c = divmod(i, COLS)
+        screen.cells[r][c] = (chr(data[2 * i]), data[2 * i + 1])
+    return screen
+
+
 # -- drawing ----------------------------------------------------------------
 CELL_W, CELL_H = 10, 20
 
