@@ -141,8 +141,11 @@ class CrossingBox(Box):
 
 
 class SignifierBox(Box):
-    """The signifier's place: a double-lined box marked S. It has no card
-    picture; the signifier's name and text appear in the card panel."""
+    """The signifier's place: a double-lined box holding the signifier as an
+    upright card marked S. The box takes the colour of its prefix (highlighted
+    while the signifier is shown, normal afterwards); the card keeps its own
+    colours, so it is drawn last. The line is shown only once the signifier is
+    chosen, so the card may stand in it from the start."""
 
     def __init__(self, row, col):
         super().__init__(row, col, "S", field="  S  ")
@@ -150,7 +153,9 @@ class SignifierBox(Box):
     def picture_line(self):
         return (at(self.row, self.col) + DTL + DH * 5 + DTR
                 + at(self.row + 1, self.col) + DV + self.field + DV
-                + at(self.row + 2, self.col) + DBL + DH * 5 + DBR)
+                + at(self.row + 2, self.col) + DBL + DH * 5 + DBR
+                + at(self.row + 1, self.col + 1) + CARD_FACE + UPPER * 2 + CARD_MARK + "S"
+                + CARD_FACE + UPPER * 2)
 
 
 def signifier_box(row, col):
@@ -248,7 +253,7 @@ def card_spread_21():
     extras = {}
     for column, word in enumerate(headers):
         col = left + 6 * column + 1 + (5 - len(word)) // 2
-        extras[column + 1] = sgr(1, 30) + at(6, col) + word
+        extras[column + 1] = DECOR + at(6, col) + word
     return Layout("21 Card Spread", boxes, signifier_box(3, 23), extras)
 
 
