@@ -382,8 +382,9 @@ HELP_PAGES = [
  it hands the line back with an exit code. Callers type a question about the
  future, choose one of five layouts (Horse Shoe, 21 Card Spread, 7 Pointed
  Star, Circular Spread, Celtic Cross), watch the cards being dealt with their
- meanings, and get a one-line answer. LIST shows the players, STATS the
- statistics of every reading given.
+ meanings, and get a one-line answer. Typed as a question, LIST shows the
+ players, STATS the statistics of every reading given, HELP the rules again,
+ and QUIT ends the visit.
 
  Starting the door (the command line)
  ------------------------------------
