@@ -1,0 +1,39 @@
+#pragma once
+
+#include <termios.h>
+
+#include <optional>
+
+#include "platform/screen_model.h"
+#include "platform/terminal_renderer.h"
+
+// The operator's console. When standard input and output are terminals it
+// takes them over in raw mode and keeps the terminal showing the screen model;
+// otherwise it is headless and the model is all there is.
+namespace platform {
+
+class LinuxConsole {
+ public:
+  LinuxConsole();
+  ~LinuxConsole();
+  LinuxConsole(const LinuxConsole&) = delete;
+  LinuxConsole& operator=(const LinuxConsole&) = delete;
+
+  ScreenModel& screen() { return screen_; }
+  // Brings the terminal up to date with the model.
+  void Refresh();
+  // Gives the terminal back (for a line on standard I/O): settings restored,
+  // nothing more drawn.
+  void GoHeadless();
+  bool IsInteractive() const { return saved_.has_value(); }
+
+ private:
+  void Write(const std::string& bytes);
+  void Restore(const char* goodbye);
+
+  ScreenModel screen_;
+  TerminalRenderer renderer_;
+  std::optional<termios> saved_;  // the terminal's settings before raw mode
+};
+
+}  // namespace platform

@@ -1,0 +1,193 @@
+#include "platform/linux_line.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/linux_signals.h"
+#include "platform/linux_termios.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kWriteWaitMillis = 1000;  // how often a stalled send looks at carrier
+constexpr std::size_t kChunk = 512;     // at most this much per write after a poll
+
+bool SameTerminal(int a, int b) {
+  struct stat sa {
+  }, sb{};
+  return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && sa.st_rdev == sb.st_rdev &&
+         sa.st_ino == sb.st_ino;
+}
+
+bool IsHangUpError(int error) {
+  return error == EIO || error == EPIPE || error == ECONNRESET || error == ENXIO;
+}
+
+}  // namespace
+
+bool LinuxLine::Open(const LineSettings& settings) {
+  Close();
+  InstallSignalHandlers();  // SIGPIPE ignored, SIGHUP noted as a hang-up
+  hungUp_ = false;
+  ClearHangUp();
+  const bool opened = settings.device == "STDIO" ? OpenStandardIo() : OpenDevice(settings);
+  if (!opened) return false;
+  int bits = 0;
+  hasModemLines_ = ioctl(readFd_, TIOCMGET, &bits) == 0;
+  SetHangUpEndsLine(true);
+  return true;
+}
+
+bool LinuxLine::OpenDevice(const LineSettings& settings) {
+  const int fd = ::open(settings.device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  termios current{};
+  if (isatty(fd) && tcgetattr(fd, &current) == 0) {
+    savedRead_ = current;
+    RememberTerminal(fd, current, nullptr);
+    ApplyLineSettings(current, settings);
+    tcsetattr(fd, TCSANOW, &current);
+  }
+  readFd_ = writeFd_ = fd;
+  ownsFd_ = true;
+  return true;
+}
+
+bool LinuxLine::OpenStandardIo() {
+  readFd_ = STDIN_FILENO;
+  writeFd_ = STDOUT_FILENO;
+  ownsFd_ = false;
+  MakeTerminalRaw(STDIN_FILENO);
+  if (isatty(STDOUT_FILENO) && !(isatty(STDIN_FILENO) && SameTerminal(STDIN_FILENO, STDOUT_FILENO)))
+    MakeTerminalRaw(STDOUT_FILENO);
+  return true;
+}
+
+void LinuxLine::MakeTerminalRaw(int fd) {
+  termios current{};
+  if (!isatty(fd) || tcgetattr(fd, &current) != 0) return;
+  (fd == readFd_ ? savedRead_ : savedWrite_) = current;
+  RememberTerminal(fd, current, nullptr);
+  MakeRaw(current);
+  tcsetattr(fd, TCSANOW, &current);
+}
+
+// The board gets the line back as it was, but still connected: a restored
+// HUPCL would drop DTR, and the caller with it, if the door closes last.
+void LinuxLine::Close() {
+  if (readFd_ < 0) return;
+  SetHangUpEndsLine(false);
+  if (savedRead_) {
+    if (ownsFd_) savedRead_->c_cflag &= ~static_cast<tcflag_t>(HUPCL);
+    tcsetattr(readFd_, TCSANOW, &*savedRead_);
+  }
+  if (savedWrite_) tcsetattr(writeFd_, TCSANOW, &*savedWrite_);
+  ForgetTerminal(readFd_);
+  ForgetTerminal(writeFd_);
+  if (ownsFd_) ::close(readFd_);
+  readFd_ = writeFd_ = -1;
+  savedRead_.reset();
+  savedWrite_.reset();
+  buffer_.clear();
+  next_ = 0;
+  hasModemLines_ = false;
+}
+
+// Moves whatever the device has into the buffer and notes a hang-up.
+void LinuxLine::Pump() {
+  if (readFd_ < 0 || hungUp_) return;
+  pollfd p{readFd_, POLLIN, 0};
+  if (poll(&p, 1, 0) <= 0) return;
+  if (p.revents & POLLIN) {
+    char chunk[4096];
+    const ssize_t got = ::read(readFd_, chunk, sizeof chunk);
+    if (got > 0) {
+      if (next_ == buffer_.size()) buffer_.clear(), next_ = 0;
+      buffer_.append(chunk, static_cast<std::size_t>(got));
+      return;
+    }
+    if (got == 0 || IsHangUpError(errno)) hungUp_ = true;
+    return;
+  }
+  if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) hungUp_ = true;
+}
+
+int LinuxLine::ReadByte() {
+  if (!HasBufferedInput()) Pump();
+  if (!HasBufferedInput()) return -1;
+  return static_cast<unsigned char>(buffer_[next_++]);
+}
+
+bool LinuxLine::ModemCarrier() {
+  int bits = 0;
+  if (ioctl(readFd_, TIOCMGET, &bits) != 0) return !IsHangUpError(errno);
+  return (bits & TIOCM_CD) != 0;
+}
+
+bool LinuxLine::Carrier() {
+  if (readFd_ < 0 || hungUp_ || HangUpSeen()) return false;
+  if (hasModemLines_) return ModemCarrier();
+  Pump();
+  return !hungUp_;
+}
+
+// Waits until the device takes more bytes; false when the line is gone.
+bool LinuxLine::WaitWritable() {
+  for (;;) {
+    if (HangUpSeen() || (hasModemLines_ && !ModemCarrier())) return false;
+    pollfd p{writeFd_, POLLOUT, 0};
+    const int ready = poll(&p, 1, kWriteWaitMillis);
+    if (ready < 0 && errno != EINTR) return false;
+    if (ready <= 0) continue;
+    if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) return false;
+    if (p.revents & POLLOUT) return true;
+  }
+}
+
+void LinuxLine::Send(std::string_view bytes) {
+  if (writeFd_ < 0 || hungUp_) return;
+  while (!bytes.empty()) {
+    if (!WaitWritable()) {
+      hungUp_ = true;
+      return;
+    }
+    const ssize_t sent = ::write(writeFd_, bytes.data(), std::min(bytes.size(), kChunk));
+    if (sent > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(sent));
+    } else if (sent < 0 && errno != EINTR && errno != EAGAIN) {
+      hungUp_ = true;  // EPIPE, EIO and the like: the far end is gone
+      return;
+    }
+  }
+}
+
+PortStatus QueryLinuxPort(const std::string& device) {
+  const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return PortStatus{};
+  PortStatus status;
+  termios settings{};
+  if (isatty(fd) && tcgetattr(fd, &settings) == 0) status = DescribeSettings(settings);
+  int bits = 0;
+  if (ioctl(fd, TIOCMGET, &bits) == 0) {
+    status.carrier = (bits & TIOCM_CD) != 0;
+    // Closing with HUPCL would hang up a caller who is on the line.
+    if (status.carrier && (settings.c_cflag & HUPCL)) {
+      settings.c_cflag &= ~static_cast<tcflag_t>(HUPCL);
+      tcsetattr(fd, TCSANOW, &settings);
+    }
+  } else {
+    pollfd p{fd, POLLIN, 0};
+    status.carrier = !(poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR)));
+  }
+  ::close(fd);
+  return status;
+}
+
+}  // namespace platform

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <termios.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+// The caller's line on Linux: a serial device, a pty or socket given by path,
+// or the door's own standard input and output ("STDIO").
+namespace platform {
+
+class LinuxLine {
+ public:
+  LinuxLine() = default;
+  ~LinuxLine() { Close(); }
+  LinuxLine(const LinuxLine&) = delete;
+  LinuxLine& operator=(const LinuxLine&) = delete;
+
+  bool Open(const LineSettings& settings);
+  void Close();
+  bool IsOpen() const { return readFd_ >= 0; }
+  // Writes everything, waiting while the device is full; drops the rest at
+  // once when the far end hangs up or a modem loses carrier.
+  void Send(std::string_view bytes);
+  int ReadByte();  // -1 when no byte waits
+  // Modem DCD where the device has modem lines; elsewhere true until the far
+  // end hangs up (EOF, EIO, POLLHUP, EPIPE) or SIGHUP arrives.
+  bool Carrier();
+
+  int readFd() const { return readFd_; }  // -1 when closed
+  bool HasModemLines() const { return hasModemLines_; }
+  bool HasBufferedInput() const { return next_ < buffer_.size(); }
+
+ private:
+  bool OpenDevice(const LineSettings& settings);
+  bool OpenStandardIo();
+  void MakeTerminalRaw(int fd);
+  void Pump();
+  bool WaitWritable();
+  bool ModemCarrier();
+
+  int readFd_ = -1;
+  int writeFd_ = -1;
+  bool ownsFd_ = false;  // a device we opened (standard I/O stays open)
+  bool hasModemLines_ = false;
+  bool hungUp_ = false;
+  std::optional<termios> savedRead_;   // settings to restore on close
+  std::optional<termios> savedWrite_;  // standard output's, when another terminal
+  std::string buffer_;
+  std::size_t next_ = 0;
+};
+
+// Speed, character format and carrier of a device that need not be open; all
+// zeros when it cannot be opened.
+PortStatus QueryLinuxPort(const std::string& device);
+
+}  // namespace platform

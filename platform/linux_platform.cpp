@@ -1,0 +1,137 @@
+#include "platform/linux_platform.h"
+
+#include <poll.h>
+#include <sched.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+
+#include "platform/file_access.h"
+#include "platform/linux_clock.h"
+
+namespace platform {
+
+namespace {
+
+// A line with modem lines is looked at at least this often, so that a carrier
+// drop ends a wait even though it raises no event on the descriptor.
+constexpr std::int64_t kModemWatchMillis = 1000;
+
+int PollTimeout(std::int64_t millis) {
+  return static_cast<int>(std::clamp<std::int64_t>(millis, 0, INT_MAX));
+}
+
+}  // namespace
+
+LinuxPlatform::LinuxPlatform() : keyboard_(console_.IsInteractive() ? STDIN_FILENO : -1) {}
+
+void LinuxPlatform::LocalPrint(std::string_view text) {
+  console_.screen().Print(text);
+  console_.Refresh();
+}
+
+void LinuxPlatform::VideoWrite(int row, int col, std::string_view text, int attribute) {
+  console_.screen().VideoWrite(row, col, text, attribute);
+  console_.Refresh();
+}
+
+void LinuxPlatform::SetCursorPosition(int row, int col) {
+  console_.screen().SetCursor(row, col);
+  console_.Refresh();
+}
+
+void LinuxPlatform::SetCursorVisible(bool visible) {
+  console_.screen().SetCursorVisible(visible);
+  console_.Refresh();
+}
+
+void LinuxPlatform::ClearWholeScreen() {
+  console_.screen().ClearAll();
+  console_.Refresh();
+}
+
+std::string LinuxPlatform::ReadLocalKey() {
+  return keyboard_.ReadKey(MonotonicMillis());
+}
+
+std::string LinuxPlatform::WaitLocalKey() {
+  for (;;) {
+    std::string key = ReadLocalKey();
+    if (!key.empty()) return key;
+    if (keyboard_.fd() < 0) return "\r";
+    const auto timer = keyboard_.TimerMillis(MonotonicMillis());
+    pollfd p{keyboard_.fd(), POLLIN, 0};
+    poll(&p, 1, timer ? PollTimeout(*timer) : -1);
+  }
+}
+
+// A line on standard I/O takes the console's terminal: the console gives it
+// back first and there is no local keyboard any more.
+bool LinuxPlatform::OpenLine(const LineSettings& settings) {
+  if (settings.device == "STDIO") {
+    keyboard_.Detach();
+    console_.GoHeadless();
+  }
+  return line_.Open(settings);
+}
+
+double LinuxPlatform::SecondsSinceMidnight() {
+  return LinuxSecondsSinceMidnight();
+}
+std::string LinuxPlatform::DateText() {
+  return LinuxDateText();
+}
+std::string LinuxPlatform::TimeText() {
+  return LinuxTimeText();
+}
+std::int64_t LinuxPlatform::MonotonicMillis() {
+  return LinuxMonotonicMillis();
+}
+std::uint64_t LinuxPlatform::FreshSeed() {
+  return LinuxFreshSeed(seedCounter_);
+}
+
+void LinuxPlatform::WaitForInput(std::int64_t maxMillis) {
+  if (keyboard_.HasKey() || line_.HasBufferedInput()) return;
+  if (line_.IsOpen() && !line_.Carrier()) return;
+  std::int64_t timeout = maxMillis;
+  pollfd fds[2];
+  nfds_t count = 0;
+  if (keyboard_.fd() >= 0) {
+    fds[count++] = pollfd{keyboard_.fd(), POLLIN, 0};
+    if (const auto timer = keyboard_.TimerMillis(MonotonicMillis()))
+      timeout = std::min(timeout, *timer);
+  }
+  if (line_.IsOpen()) {
+    fds[count++] = pollfd{line_.readFd(), POLLIN, 0};
+    if (line_.HasModemLines()) timeout = std::min(timeout, kModemWatchMillis);
+  }
+  const int ready = poll(fds, count, PollTimeout(timeout));
+  // A keyboard that reports an error or hang-up is looked at now, so that a
+  // vanished terminal is dropped instead of waking every wait at once.
+  if (ready > 0 && keyboard_.fd() >= 0 && fds[0].revents != 0) keyboard_.Pump(MonotonicMillis());
+}
+
+void LinuxPlatform::Sleep(std::int64_t millis) {
+  if (millis <= 0) return;
+  timespec left{static_cast<time_t>(millis / 1000), static_cast<long>(millis % 1000) * 1'000'000};
+  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
+}
+
+void LinuxPlatform::GiveTimeSlice() {
+  sched_yield();
+}
+
+std::optional<std::string> LinuxPlatform::ReadFile(const std::string& path) {
+  return ReadWholeFile(path);
+}
+
+bool LinuxPlatform::AppendFile(const std::string& path, std::string_view bytes) {
+  return AppendWholeFile(path, bytes);
+}
+
+}  // namespace platform

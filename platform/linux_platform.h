@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/linux_console.h"
+#include "platform/linux_keyboard.h"
+#include "platform/linux_line.h"
+#include "platform/platform.h"
+
+// The door's machine on Linux: the console terminal (or none), its keyboard,
+// the caller's line, the clocks and the file system. Make one in main; its
+// destructor gives the terminal and the line back.
+namespace platform {
+
+class LinuxPlatform final : public Platform {
+ public:
+  LinuxPlatform();
+  ~LinuxPlatform() override = default;
+
+  void LocalPrint(std::string_view text) override;
+  int CursorRow() override { return console_.screen().cursorRow(); }
+  int CursorCol() override { return console_.screen().cursorCol(); }
+  void VideoWrite(int row, int col, std::string_view text, int attribute) override;
+  void SetCursorPosition(int row, int col) override;
+  void SetCursorVisible(bool visible) override;
+  void ClearWholeScreen() override;
+
+  std::string ReadLocalKey() override;
+  // Without a keyboard (headless, or a line on standard I/O) there is nobody to
+  // wait for: Enter comes back at once.
+  std::string WaitLocalKey() override;
+
+  bool OpenLine(const LineSettings& settings) override;
+  void CloseLine() override { line_.Close(); }
+  bool LineIsOpen() override { return line_.IsOpen(); }
+  void LineSend(std::string_view bytes) override { line_.Send(bytes); }
+  int LineReadByte() override { return line_.ReadByte(); }
+  bool LineCarrier() override { return line_.Carrier(); }
+  PortStatus QueryPort(const std::string& device) override { return QueryLinuxPort(device); }
+
+  double SecondsSinceMidnight() override;
+  std::string DateText() override;
+  std::string TimeText() override;
+  std::int64_t MonotonicMillis() override;
+  std::uint64_t FreshSeed() override;
+
+  void WaitForInput(std::int64_t maxMillis) override;
+  void Sleep(std::int64_t millis) override;
+  void GiveTimeSlice() override;
+
+  std::optional<std::string> ReadFile(const std::string& path) override;
+  bool AppendFile(const std::string& path, std::string_view bytes) override;
+
+  // The model behind the local console (for diagnostics and tests).
+  const ScreenModel& screen() { return console_.screen(); }
+
+ private:
+  // Members are destroyed in reverse order: the line closes before the
+  // console gives its terminal back.
+  LinuxConsole console_;
+  LinuxKeyboard keyboard_;
+  LinuxLine line_;
+  std::uint64_t seedCounter_ = 0;
+};
+
+}  // namespace platform

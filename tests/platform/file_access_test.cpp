@@ -1,0 +1,81 @@
+#include "platform/file_access.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace platform {
+namespace {
+
+class FileAccess : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/veilcard_files_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string dir_;
+};
+
+TEST_F(FileAccess, ReadWholeFileGivesEveryByte) {
+  std::string content;
+  for (int i = 0; i < 200'000; ++i) content += static_cast<char>(i * 7);
+  ASSERT_TRUE(AppendWholeFile(Path("BIG.DAT"), content));
+  EXPECT_EQ(ReadWholeFile(Path("BIG.DAT")), content);
+}
+
+TEST_F(FileAccess, MissingFileOrDirectoryCannotBeRead) {
+  EXPECT_EQ(ReadWholeFile(Path("NONE.TXT")), std::nullopt);
+  EXPECT_EQ(ReadWholeFile(dir_), std::nullopt);
+}
+
+TEST_F(FileAccess, EmptyFileReadsEmpty) {
+  ASSERT_TRUE(AppendWholeFile(Path("EMPTY"), ""));
+  EXPECT_EQ(ReadWholeFile(Path("EMPTY")), "");
+}
+
+TEST_F(FileAccess, AppendCreatesThenAppends) {
+  EXPECT_TRUE(AppendWholeFile(Path("LOG"), "one\r\n"));
+  EXPECT_TRUE(AppendWholeFile(Path("LOG"), "two\r\n"));
+  EXPECT_EQ(ReadWholeFile(Path("LOG")), "one\r\ntwo\r\n");
+}
+
+TEST_F(FileAccess, AppendFailsWhereItCannotWrite) {
+  EXPECT_FALSE(AppendWholeFile(Path("no/such/dir/LOG"), "x"));
+  EXPECT_FALSE(AppendWholeFile(dir_, "x"));
+  EXPECT_FALSE(AppendWholeFile("/dev/full", "x"));
+}
+
+// Two processes append many entries to one file at once; every entry must
+// come out whole, as on a board with two nodes.
+TEST_F(FileAccess, EntriesFromTwoProcessesNeverInterleave) {
+  const std::string path = Path("SHARED.LOG");
+  constexpr int kEntries = 2000;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  const char mark = child == 0 ? 'b' : 'a';
+  const std::string entry = std::string(150, mark) + "\r\n";
+  bool ok = true;
+  for (int i = 0; i < kEntries; ++i) ok = AppendWholeFile(path, entry) && ok;
+  if (child == 0) _exit(ok ? 0 : 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const std::string content = ReadWholeFile(path).value_or("");
+  ASSERT_EQ(content.size(), 2u * kEntries * entry.size());
+  for (std::size_t at = 0; at < content.size(); at += entry.size()) {
+    const std::string got = content.substr(at, entry.size());
+    ASSERT_TRUE(got == std::string(150, 'a') + "\r\n" || got == std::string(150, 'b') + "\r\n")
+        << "entry at " << at;
+  }
+}
+
+}  // namespace
+}  // namespace platform

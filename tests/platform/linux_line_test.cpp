@@ -1,0 +1,254 @@
+#include "platform/linux_line.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "platform/linux_clock.h"
+
+namespace platform {
+namespace {
+
+constexpr std::int64_t kPatienceMillis = 10'000;
+
+// A pseudo-terminal pair: the test plays the caller's modem on the master; the
+// door opens the slave by its path like a serial device.
+class PtyPair {
+ public:
+  PtyPair() {
+    int slave = -1;
+    EXPECT_EQ(openpty(&master_, &slave, nullptr, nullptr, nullptr), 0);
+    path_ = ttyname(slave);
+    close(slave);  // the door opens its own descriptor by path
+  }
+  ~PtyPair() { CloseMaster(); }
+  void CloseMaster() {
+    if (master_ >= 0) close(master_);
+    master_ = -1;
+  }
+  int master() const { return master_; }
+  const std::string& path() const { return path_; }
+
+  // Reads from the master until `want` has arrived (or patience runs out).
+  std::string ReadUntil(const std::string& want) {
+    std::string got;
+    const std::int64_t end = LinuxMonotonicMillis() + kPatienceMillis;
+    while (got.find(want) == std::string::npos && LinuxMonotonicMillis() < end) {
+      pollfd p{master_, POLLIN, 0};
+      if (poll(&p, 1, 100) <= 0) continue;
+      char buffer[256];
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      got.append(buffer, static_cast<std::size_t>(n));
+    }
+    return got;
+  }
+
+ private:
+  int master_ = -1;
+  std::string path_;
+};
+
+LineSettings SettingsFor(const std::string& device) {
+  LineSettings settings;
+  settings.device = device;
+  settings.speed = 2400;
+  settings.parity = 'E';
+  settings.dataBits = 7;
+  settings.stopBits = 2;
+  settings.ignoreClearToSend = settings.ignoreDataSetReady = settings.ignoreCarrierDetect = true;
+  return settings;
+}
+
+// Reads bytes from the line until count have come, polling its descriptor.
+std::string ReadBytes(LinuxLine& line, std::size_t count) {
+  std::string got;
+  const std::int64_t end = LinuxMonotonicMillis() + kPatienceMillis;
+  while (got.size() < count && LinuxMonotonicMillis() < end) {
+    const int byte = line.ReadByte();
+    if (byte >= 0) {
+      got += static_cast<char>(byte);
+      continue;
+    }
+    pollfd p{line.readFd(), POLLIN, 0};
+    poll(&p, 1, 100);
+  }
+  return got;
+}
+
+bool CarrierGoneWithin(LinuxLine& line) {
+  const std::int64_t end = LinuxMonotonicMillis() + kPatienceMillis;
+  while (line.Carrier()) {
+    if (LinuxMonotonicMillis() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+TEST(LinuxLine, BytesTravelBothWaysUntranslated) {
+  PtyPair pty;
+  LinuxLine line;
+  ASSERT_TRUE(line.Open(SettingsFor(pty.path())));
+  EXPECT_TRUE(line.IsOpen());
+  EXPECT_FALSE(line.HasModemLines());
+  line.Send("hello\r\n\x1b[0;1m\x07");
+  EXPECT_EQ(pty.ReadUntil("\x07"), "hello\r\n\x1b[0;1m\x07");
+  ASSERT_EQ(write(pty.master(), "ab\r\x03\xff", 5), 5);
+  EXPECT_EQ(ReadBytes(line, 5), "ab\r\x03\xff");
+  EXPECT_EQ(line.ReadByte(), -1);
+}
+
+TEST(LinuxLine, CarrierHoldsUntilTheFarEndHangsUp) {
+  PtyPair pty;
+  LinuxLine line;
+  ASSERT_TRUE(line.Open(SettingsFor(pty.path())));
+  EXPECT_TRUE(line.Carrier());
+  EXPECT_TRUE(line.Carrier());  // asking does not use it up
+  pty.CloseMaster();
+  EXPECT_TRUE(CarrierGoneWithin(line));
+  line.Close();
+  EXPECT_FALSE(line.IsOpen());
+  EXPECT_FALSE(line.Carrier());
+}
+
+TEST(LinuxLine, BytesReadBeforeHangUpAreKept) {
+  PtyPair pty;
+  LinuxLine line;
+  ASSERT_TRUE(line.Open(SettingsFor(pty.path())));
+  ASSERT_EQ(write(pty.master(), "xy", 2), 2);
+  EXPECT_EQ(ReadBytes(line, 1), "x");
+  pty.CloseMaster();
+  EXPECT_EQ(ReadBytes(line, 1), "y");
+  EXPECT_TRUE(CarrierGoneWithin(line));
+}
+
+TEST(LinuxLine, SendAfterHangUpReturnsPromptly) {
+  PtyPair pty;
+  LinuxLine line;
+  ASSERT_TRUE(line.Open(SettingsFor(pty.path())));
+  pty.CloseMaster();
+  const std::int64_t start = LinuxMonotonicMillis();
+  line.Send(std::string(100'000, 'x'));
+  line.Send("more");
+  EXPECT_LT(LinuxMonotonicMillis() - start, 5000);
+  EXPECT_FALSE(line.Carrier());
+}
+
+TEST(LinuxLine, SendIntoAFullDeviceStopsWhenTheFarEndHangsUp) {
+  PtyPair pty;
+  LinuxLine line;
+  ASSERT_TRUE(line.Open(SettingsFor(pty.path())));
+  // Nobody reads the master, so the send fills the pty and waits; closing the
+  // master must end that wait.
+  std::thread hangUp([&pty] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    pty.CloseMaster();
+  });
+  line.Send(std::string(4'000'000, 'x'));
+  hangUp.join();
+  EXPECT_FALSE(line.Carrier());
+}
+
+TEST(LinuxLine, OpenAppliesTheLineSettingsAndQueryPortReadsThem) {
+  PtyPair pty;
+  LinuxLine line;
+  ASSERT_TRUE(line.Open(SettingsFor(pty.path())));
+  // A pty takes speed and stop bits but keeps its own character size and
+  // parity; the full format is checked on termios structures elsewhere.
+  const PortStatus status = QueryLinuxPort(pty.path());
+  EXPECT_TRUE(status.carrier);
+  EXPECT_EQ(status.speed, 2400);
+  EXPECT_EQ(status.stopBits, 2);
+  // The line itself keeps working after another open and close of the device.
+  line.Send("ok");
+  EXPECT_EQ(pty.ReadUntil("ok"), "ok");
+}
+
+TEST(LinuxLine, QueryPortOfAMissingDeviceIsAllZeros) {
+  EXPECT_EQ(QueryLinuxPort("/dev/veilcard-no-such-device"), PortStatus{});
+}
+
+TEST(LinuxLine, QueryPortOfAPtyWithoutItsFarEnd) {
+  int master = -1;
+  int slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  const std::string path = ttyname(slave);
+  EXPECT_TRUE(QueryLinuxPort(path).carrier);
+  close(master);
+  EXPECT_FALSE(QueryLinuxPort(path).carrier);  // opens, but hung up
+  close(slave);
+}
+
+TEST(LinuxLine, OpenOfAMissingDeviceFails) {
+  LinuxLine line;
+  EXPECT_FALSE(line.Open(SettingsFor("/dev/veilcard-no-such-device")));
+  EXPECT_FALSE(line.IsOpen());
+  line.Send("nothing");  // harmless
+  EXPECT_EQ(line.ReadByte(), -1);
+}
+
+TEST(LinuxLine, CloseRestoresTheDeviceSettings) {
+  PtyPair pty;
+  const PortStatus before = QueryLinuxPort(pty.path());
+  {
+    LinuxLine line;
+    ASSERT_TRUE(line.Open(SettingsFor(pty.path())));
+    EXPECT_NE(QueryLinuxPort(pty.path()), before);
+  }
+  EXPECT_EQ(QueryLinuxPort(pty.path()), before);
+}
+
+// A child process with a pty as its standard input and output opens the line
+// on STDIO, echoes one byte and reports through its exit code whether it saw
+// the hang-up.
+TEST(LinuxLine, StandardIoLineEchoesAndSeesHangUp) {
+  int master = -1;
+  const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int code = 1;
+    {
+      LinuxLine line;
+      LineSettings settings;
+      settings.device = "STDIO";
+      if (line.Open(settings)) {
+        line.Send("ready");
+        const std::string got = ReadBytes(line, 1);
+        line.Send("<" + got + ">");
+        code = CarrierGoneWithin(line) ? 0 : 2;
+      }
+    }
+    _exit(code);
+  }
+  std::string got;
+  const std::int64_t end = LinuxMonotonicMillis() + kPatienceMillis;
+  auto readUntil = [&](const std::string& want) {
+    while (got.find(want) == std::string::npos && LinuxMonotonicMillis() < end) {
+      pollfd p{master, POLLIN, 0};
+      if (poll(&p, 1, 100) <= 0) continue;
+      char buffer[64];
+      const ssize_t n = read(master, buffer, sizeof buffer);
+      if (n <= 0) break;
+      got.append(buffer, static_cast<std::size_t>(n));
+    }
+  };
+  readUntil("ready");
+  ASSERT_EQ(write(master, "q", 1), 1);
+  readUntil("<q>");
+  EXPECT_EQ(got, "ready<q>");  // raw mode: no echo of the q by the terminal
+  close(master);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
+}  // namespace platform
