@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "platform/linux_signals.h"
 #include "platform/linux_termios.h"
@@ -13,9 +14,16 @@ namespace platform {
 
 namespace {
 
-// Leaving the door: colours reset, cursor shown, autowrap back on, and the
-// cursor below the status lines so that they stay on the screen.
+// Leaving the door from a signal: colours reset, cursor shown, autowrap back on,
+// and the cursor below the status lines so that they stay on the screen.
 constexpr char kGoodbye[] = "\x1b[0m\x1b[?25h\x1b[?7h\x1b[25;1H\r\n";
+// Leaving the door normally: the same, but the cursor stays where the door left
+// it in the text window, so the last words stay on a 25-row terminal too (a
+// line feed below row 25 would scroll them away) and the status lines remain.
+std::string NormalGoodbye(const ScreenModel& screen) {
+  return "\x1b[0m\x1b[?25h\x1b[?7h\x1b[" + std::to_string(screen.cursorRow()) + ";" +
+         std::to_string(screen.cursorCol()) + "H";
+}
 // Handing the terminal to a line on standard I/O: no cursor move.
 constexpr char kHandOver[] = "\x1b[0m\x1b[?25h\x1b[?7h";
 
@@ -36,7 +44,7 @@ LinuxConsole::LinuxConsole() {
 LinuxConsole::~LinuxConsole() {
   if (!IsInteractive()) return;
   Refresh();
-  Restore(kGoodbye);
+  Restore(NormalGoodbye(screen_).c_str());
 }
 
 void LinuxConsole::GoHeadless() {
