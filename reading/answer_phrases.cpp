@@ -92,11 +92,12 @@ std::string SwapPointOfView(std::string topic) {
 }
 
 // " THE " and the word after it get an IS behind them; nothing happens when no
-// word follows the THE.
+// word follows the THE. The closing blank is looked for from the second
+// character after " THE " on, so a doubled blank there does not end the word.
 std::string InsertIsAfterThe(std::string topic) {
   const auto the = topic.find(" THE ");
   if (the == std::string::npos) return topic;
-  const auto blank = topic.find(' ', the + 5);
+  const auto blank = topic.find(' ', the + 6);
   if (blank == std::string::npos) return topic;
   const std::string phrase = topic.substr(the, blank - the + 1);
   return ReplaceAll(topic, phrase, phrase + "IS ");

@@ -61,6 +61,10 @@ std::optional<std::string> ReadScore(std::string_view value, int& score, std::st
   score = (value[digits] - '0') * (value[0] == '-' ? -1 : 1);
   if (score < -2 || score > 2) return "the score " + std::to_string(score) + " is not in -2 to 2";
   text = value.substr(at + 1);
+  // The deal reads the whole number the stored meaning begins with.
+  if (door::RoundHalfEven(door::ReadNumber(MeaningRecord(score, text))) != score) {
+    return "the text would be read as part of the score";
+  }
   return std::nullopt;
 }
 

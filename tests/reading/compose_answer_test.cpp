@@ -83,6 +83,9 @@ TEST(ComposeAnswer, StepOrderDecidesTheWording) {
       {"Is the money there?", 1, "YES, THE IS IS MONEY THERE IS."},
       // THE as the last word: no word follows it, so no IS is added.
       {"Is it the?", 1, "YES, IT IS THE."},
+      // The blank that ends the phrase after THE is looked for from the second
+      // character after " THE " on, so a doubled blank there takes in the next word.
+      {"Is it the  car?", 1, "YES, IT IS THE  CAR IS."},
       {"Is Mr Mrs Smith home?", 1, "YES, MR MRS SMITH IS HOME."},
       {"Will this house sell?", 1, "YES, THIS HOUSE WILL SELL."},
       {"Is this house sold?", 1, "YES, THIS IS HOUSE SOLD."},

@@ -67,6 +67,11 @@ TEST(ParseCardSource, FaultsNameTheLine) {
       {"name: A\nshows: B\nupright: 12 C\n",
        "line 3: a meaning must begin with its score (-2 to 2) and one blank"},
       {"name: A\nshows: B\nupright: 1\n", "line 3: the text is empty"},
+      // Stored as " 12 knights" and " 1e2 ...": the deal would score them 12 and 100.
+      {"name: A\nshows: B\nupright: 1 12 knights\n",
+       "line 3: the text would be read as part of the score"},
+      {"name: A\nshows: B\nupright: 1 e2 is no word\n",
+       "line 3: the text would be read as part of the score"},
       {"name:\n", "line 1: the text is empty"},
       {"name: A\nshows: B\n", "the last card ends before its \"upright:\" line"},
   };
