@@ -13,10 +13,25 @@ std::string FitWidth(std::string_view text, std::size_t width) {
   return field;
 }
 
+namespace {
+
+// Control bytes (0-31 and DEL) left out: a name is text, and these would act on
+// the terminals and files it is later written to.
+std::string PrintableName(std::string_view name) {
+  std::string printable;
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 32 && byte != 127) printable += c;
+  }
+  return printable;
+}
+
+}  // namespace
+
 DropRecord MakeDropRecord(std::string_view name, std::string_view graphics, long minutes,
                           std::string_view portSpec) {
   DropRecord record;
-  record.DropName = FitWidth(UpperCase(name), DropRecord::kNameWidth);
+  record.DropName = FitWidth(UpperCase(PrintableName(name)), DropRecord::kNameWidth);
   record.DropGraphics = graphics.empty() ? ' ' : graphics.front();
   constexpr long kLowest = std::numeric_limits<std::int16_t>::min();
   constexpr long kHighest = std::numeric_limits<std::int16_t>::max();

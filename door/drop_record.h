@@ -20,9 +20,9 @@ struct DropRecord {
   bool operator==(const DropRecord&) const = default;
 };
 
-// Builds a record the way every format ends: the name upper-cased, a line
-// port string that mentions COM0 replaced by LOCAL, every text fitted to its
-// width, the minutes clamped into 16 bits.
+// Builds a record the way every format ends: the name upper-cased without
+// control bytes, a line port string that mentions COM0 replaced by LOCAL,
+// every text fitted to its width, the minutes clamped into 16 bits.
 DropRecord MakeDropRecord(std::string_view name, std::string_view graphics, long minutes,
                           std::string_view portSpec);
 

@@ -23,7 +23,9 @@ std::int32_t MaxTimeEnd(double minutes, std::int32_t sessionStart) {
 }
 
 std::int32_t IdleLimitOf(double minutes) {
-  return Clamp32(RoundHalfEven(minutes * 60));
+  // Deadlines are the door clock plus the limit; a larger limit would overflow them.
+  constexpr std::int64_t kLongest = std::numeric_limits<std::int32_t>::max() / 2;
+  return Clamp32(std::min<std::int64_t>(RoundHalfEven(minutes * 60), kLongest));
 }
 
 SessionTimes SessionTimeLimit(std::int32_t sessionStart, std::int32_t sessionEnd,

@@ -9,7 +9,8 @@ namespace door {
 // seconds are more than 0, else the seconds alone (0 or less: no cap).
 std::int32_t MaxTimeEnd(double minutes, std::int32_t sessionStart);
 
-// KBTIME= minutes as an idle limit in whole seconds.
+// KBTIME= minutes as an idle limit in whole seconds, at most half the 32-bit
+// range so that a deadline of now plus the limit always fits.
 std::int32_t IdleLimitOf(double minutes);
 
 struct SessionTimes {

@@ -168,20 +168,18 @@ void LinuxLine::Send(std::string_view bytes) {
   }
 }
 
-PortStatus QueryLinuxPort(const std::string& device) {
-  constexpr int kFlags = O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
-  int fd = ::open(device.c_str(), O_RDWR | kFlags);
-  if (fd < 0 && errno == EACCES)
-    fd = ::open(device.c_str(), O_RDONLY | kFlags);  // reading is enough
-  if (fd < 0) return PortStatus{};
+namespace {
+
+// Settings and carrier of an open descriptor. A device that will be closed
+// after the look loses HUPCL first, so that closing does not hang up a caller.
+PortStatus DescribeDevice(int fd, bool closesAfter) {
   PortStatus status;
   termios settings{};
   if (isatty(fd) && tcgetattr(fd, &settings) == 0) status = DescribeSettings(settings);
   int bits = 0;
   if (ioctl(fd, TIOCMGET, &bits) == 0) {
     status.carrier = (bits & TIOCM_CD) != 0;
-    // Closing with HUPCL would hang up a caller who is on the line.
-    if (status.carrier && (settings.c_cflag & HUPCL)) {
+    if (closesAfter && status.carrier && (settings.c_cflag & HUPCL)) {
       settings.c_cflag &= ~static_cast<tcflag_t>(HUPCL);
       tcsetattr(fd, TCSANOW, &settings);
     }
@@ -189,6 +187,20 @@ PortStatus QueryLinuxPort(const std::string& device) {
     pollfd p{fd, POLLIN, 0};
     status.carrier = !(poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR)));
   }
+  return status;
+}
+
+}  // namespace
+
+PortStatus QueryLinuxPort(const std::string& device) {
+  // The caller of a board that serves the line on standard I/O is there.
+  if (device == "STDIO") return DescribeDevice(STDIN_FILENO, false);
+  constexpr int kFlags = O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+  int fd = ::open(device.c_str(), O_RDWR | kFlags);
+  if (fd < 0 && errno == EACCES)
+    fd = ::open(device.c_str(), O_RDONLY | kFlags);  // reading is enough
+  if (fd < 0) return PortStatus{};
+  const PortStatus status = DescribeDevice(fd, true);
   ::close(fd);
   return status;
 }

@@ -55,7 +55,7 @@ class LinuxLine {
 };
 
 // Speed, character format and carrier of a device that need not be open; all
-// zeros when it cannot be opened.
+// zeros when it cannot be opened. "STDIO" is the door's standard input.
 PortStatus QueryLinuxPort(const std::string& device);
 
 }  // namespace platform

@@ -97,7 +97,8 @@ std::uint64_t LinuxPlatform::FreshSeed() {
 
 void LinuxPlatform::WaitForInput(std::int64_t maxMillis) {
   if (keyboard_.HasKey() || line_.HasBufferedInput()) return;
-  if (line_.IsOpen() && !line_.Carrier()) return;
+  // Looking at carrier reads what the line has; a byte it took must not wait.
+  if (line_.IsOpen() && (!line_.Carrier() || line_.HasBufferedInput())) return;
   std::int64_t timeout = maxMillis;
   pollfd fds[2];
   nfds_t count = 0;

@@ -1,6 +1,7 @@
 #include "door/door_init.h"
 
 #include "door/error_report.h"
+#include "door/input.h"
 #include "start_fixture.h"
 
 namespace door {
@@ -151,10 +152,11 @@ TEST_F(DoorInitTest, MaxTimeAndKbTime) {
     std::int32_t timeLeft;
     std::int32_t idleLimit;
   } cases[] = {
-      {"MAXTIME=30\r\n", 1800, 300}, {"MAXTIME=60\r\n", 2700, 300},
-      {"MAXTIME=0\r\n", 2700, 300},  {"MAXTIME=-10\r\n", 2700, 300},
-      {"maxtime=30\r\n", 2700, 300}, {" MAXTIME=30\r\n", 2700, 300},
-      {"KBTIME=2.5\r\n", 2700, 150}, {"MAXTIME=30\r\nMAXTIME=40\r\nKBTIME=1\r\n", 2400, 60},
+      {"MAXTIME=30\r\n", 1800, 300},        {"MAXTIME=60\r\n", 2700, 300},
+      {"MAXTIME=0\r\n", 2700, 300},         {"MAXTIME=-10\r\n", 2700, 300},
+      {"maxtime=30\r\n", 2700, 300},        {" MAXTIME=30\r\n", 2700, 300},
+      {"KBTIME=2.5\r\n", 2700, 150},        {"MAXTIME=30\r\nMAXTIME=40\r\nKBTIME=1\r\n", 2400, 60},
+      {"KBTIME=9e7\r\n", 2700, 1073741823},
   };
   CopyFixture("wildcat/DOOR.SYS", "DOOR.SYS");
   for (const Case& c : cases) {
@@ -165,6 +167,9 @@ TEST_F(DoorInitTest, MaxTimeAndKbTime) {
     EXPECT_EQ(state.TimeLeft, c.timeLeft) << c.config;
     EXPECT_EQ(state.SessionEnd, kNoon + c.timeLeft) << c.config;
     EXPECT_EQ(state.IdleLimit, c.idleLimit) << c.config;
+    // The caller's first answer comes well within every limit.
+    machine.QueueLineBytes("y\r");
+    EXPECT_EQ(ExitCodeOf([&] { LineInput(state, 7, 1, 0, "", 7, "", ""); }), -1) << c.config;
   }
 }
 

@@ -181,6 +181,36 @@ TEST(DropFormats, Com0AnywhereMeansLocal) {
   EXPECT_EQ(ReadSfdoorsDat("1\nX\n\n\n0\n2\n").DropPortSpec, FitWidth("LOCAL", 33));
 }
 
+// A name is shown to other callers in the player list: control bytes from the
+// board's file (escape sequences, line ends, bells) never reach the record, as
+// no caller could type them.
+TEST(DropFormats, ControlBytesInNamesAreDropped) {
+  struct Case {
+    const char* fixture;
+    const char* format;
+    std::size_t offset;  // where the name goes; a line number for text formats
+    std::string name;
+    const char* expected;
+  } cases[] = {
+      {"pcboard/PCBOARD.SYS", "pcboard.sys", 84, std::string("JOHN\x1b[2J\r\nSMITH\0\0\0", 18),
+       "JOHN[2JSMITH"},
+      {"ubbs/UBBS.SYS", "ubbs.sys", 1656, "ANN\x07 LEE\x1b]0;x\x07\x7f", "ANN LEE]0;X"},
+      {"wildcat/DOOR.SYS", "door.sys", 10, "MARY\x1b[31m JONES\x0c", "MARY[31M JONES"},
+      {"wildcat/CALLINFO.BBS", "callinfo.bbs", 1, "\x1b\x1b\x1b", ""},
+  };
+  for (const Case& c : cases) {
+    std::string bytes = Fixture(c.fixture);
+    if (c.format == std::string("pcboard.sys") || c.format == std::string("ubbs.sys")) {
+      bytes.replace(c.offset, c.name.size(), c.name);
+    } else {
+      std::size_t start = 0;
+      for (std::size_t line = 1; line < c.offset; ++line) start = bytes.find('\n', start) + 1;
+      bytes.replace(start, bytes.find('\r', start) - start, c.name);
+    }
+    EXPECT_EQ(ReaderFor(c.format)(bytes).DropName, FitWidth(c.expected, 30)) << c.fixture;
+  }
+}
+
 TEST(DropFormats, MinutesOutsideSixteenBitsAreClamped) {
   std::string file;
   for (int line = 1; line <= 11; ++line) file += "x\r\n";

@@ -34,6 +34,8 @@ TEST(StartParsersFuzz, AnyBytesGiveAWellFormedRecord) {
           ReadCallinfoBbs(input), ReadDoorSys(input), ReadChainTxt(input), ReadUbbsSys(input),
           ReadSfdoorsDat(input)}) {
       ASSERT_EQ(record.DropName.size(), 30u);
+      for (const char c : record.DropName)
+        ASSERT_TRUE(static_cast<unsigned char>(c) >= 32 && c != 127);
       ASSERT_EQ(record.DropPortSpec.size(), 33u);
     }
     const platform::LineSettings settings = PortLineSettings(input, devices);

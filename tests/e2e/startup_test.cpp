@@ -202,6 +202,29 @@ TEST_F(StartupE2e, DirectWithNoLineEndsUpLocal) {
   EXPECT_EQ(door.LineOutput(), "");
 }
 
+// A board that hands the caller over on standard I/O: DIRECT finds the caller
+// there, probes for ANSI and asks the name on that connection, never offering
+// the operator's local login.
+TEST_F(StartupE2e, DirectOnStandardIoFindsTheCallerThere) {
+  PtySession::Options options = InDirectory();
+  options.withLine = false;
+  PtySession door(options);
+  Write("VEILCARD.CFG",
+        "SYSOPF=Sam\r\nSYSOPL=Sysop\r\nDOORFILE=DIRECT\r\nCOMPORT=1\r\nCOM1=STDIO\r\n");
+  ASSERT_TRUE(door.Start(kDemo, {"VEILCARD.CFG"}));
+  ASSERT_TRUE(door.WaitConsole("\x1b[6n"));
+  door.SendConsole("\x1b[2;1R");
+  ASSERT_TRUE(door.WaitConsole("Please enter your first and last name: "));
+  door.SendConsole("jane doe\r");
+  ASSERT_TRUE(door.WaitConsole("Welcome, JANE DOE (ANSI)"));
+  ASSERT_TRUE(door.WaitConsole("Press Enter to end: "));
+  door.SendConsole("\r");
+  const auto end = door.WaitExit();
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(end->code, 0);
+  EXPECT_EQ(door.ConsoleOutput().find("RETURN for"), std::string::npos);
+}
+
 TEST_F(StartupE2e, DropFileMissingEndsWithCodeTwo) {
   PtySession door(InDirectory());
   Write("VEILCARD.CFG", "DOORFILE=node1/door.sys\r\n");

@@ -220,6 +220,42 @@ TEST(LinuxConsole, StandardIoLineTakesTheTerminalAway) {
 }
 
 // Without a terminal the door runs on the screen model alone.
+// A byte that reached the line before a wait began ends the wait at once, even
+// though the carrier check at the start of the wait has taken it off the device.
+TEST(LinuxConsole, LineByteThatCameBeforeTheWaitEndsItAtOnce) {
+  int master = -1;
+  int slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  const std::string path = ttyname(slave);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, STDIN_FILENO);
+    dup2(null, STDOUT_FILENO);
+    int code = 0;
+    {
+      LinuxPlatform io;
+      LineSettings settings;
+      settings.device = path;
+      if (!io.OpenLine(settings)) code = 2;
+      if (write(master, "k", 1) != 1) code = 3;
+      pollfd p{slave, POLLIN, 0};
+      poll(&p, 1, static_cast<int>(kPatienceMillis));  // the byte is on the device
+      const std::int64_t start = io.MonotonicMillis();
+      io.WaitForInput(kPatienceMillis);
+      if (io.MonotonicMillis() - start > kPatienceMillis / 2) code = 4;
+      if (io.LineReadByte() != 'k') code = 5;
+    }
+    _exit(code);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  close(master);
+  close(slave);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
 TEST(LinuxConsole, HeadlessWithoutATerminal) {
   int out[2];
   ASSERT_EQ(pipe(out), 0);

@@ -205,6 +205,26 @@ TEST(LinuxLine, CloseRestoresTheDeviceSettings) {
   EXPECT_EQ(QueryLinuxPort(pty.path()), before);
 }
 
+// DIRECT on a port mapped to STDIO looks at the door's own standard input: a
+// child with a pty there finds a caller, reads the terminal's settings, and
+// still has its standard input afterwards.
+TEST(LinuxLine, QueryPortOfStandardIoLooksAtStandardInput) {
+  int master = -1;
+  const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const PortStatus first = QueryLinuxPort("STDIO");
+    const PortStatus second = QueryLinuxPort("STDIO");
+    const bool ok = first.carrier && first.dataBits == 8 && first == second && isatty(STDIN_FILENO);
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  close(master);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 // A child process with a pty as its standard input and output opens the line
 // on STDIO, echoes one byte and reports through its exit code whether it saw
 // the hang-up.
