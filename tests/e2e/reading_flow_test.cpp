@@ -192,40 +192,45 @@ class RemoteReading : public ReadingFlowTest {
                "SYSOPF=Sam\r\nSYSOPL=Sysop\r\nDOORFILE=DOOR.SYS\r\nMAXTIME=60\r\nKBTIME=5\r\n"
                "COMPORT=0\r\nCOM1=" +
                    door_.LinePath() + "\r\nEXTRA=Welcome to the Crystal Cave\r\n");
-    const char* lines[] = {"COM1:",
-                           "38400",
-                           "8",
-                           "1",
-                           "N",
-                           "Y",
-                           "Y",
-                           "Y",
-                           "Y",
-                           "ANN LEE",
-                           "SPRINGFIELD, IL",
-                           "217 555-0101",
-                           "217 555-0199",
-                           "SECRET",
-                           "30",
-                           "112",
-                           "11-28-2026",
-                           "5400",
-                           "60",
-                           "GR",
-                           "24",
-                           "N",
-                           "1,2,3",
-                           "1",
-                           "12-31-2027",
-                           "42",
-                           "Z",
-                           "3",
-                           "17",
-                           "0",
-                           "9999",
-                           "04-01-1970"};
+    WriteDropFile("GR");
+  }
+
+  // A DOOR.SYS for ANN LEE on COM1 with an hour left; graphics "GR" or "NG".
+  void WriteDropFile(const std::string& graphics) {
+    const std::string lines[] = {"COM1:",
+                                 "38400",
+                                 "8",
+                                 "1",
+                                 "N",
+                                 "Y",
+                                 "Y",
+                                 "Y",
+                                 "Y",
+                                 "ANN LEE",
+                                 "SPRINGFIELD, IL",
+                                 "217 555-0101",
+                                 "217 555-0199",
+                                 "SECRET",
+                                 "30",
+                                 "112",
+                                 "11-28-2026",
+                                 "5400",
+                                 "60",
+                                 graphics,
+                                 "24",
+                                 "N",
+                                 "1,2,3",
+                                 "1",
+                                 "12-31-2027",
+                                 "42",
+                                 "Z",
+                                 "3",
+                                 "17",
+                                 "0",
+                                 "9999",
+                                 "04-01-1970"};
     std::string drop;
-    for (const char* line : lines) drop += std::string(line) + "\r\n";
+    for (const std::string& line : lines) drop += line + "\r\n";
     WriteBytes(dir_ / "DOOR.SYS", drop);
   }
 
@@ -458,6 +463,43 @@ TEST_F(RemoteReading, EveryLayoutInBothPresentations) {
   EXPECT_EQ(saved.statsHeader.Get(reading::StatsHeader::kQuestionsAsked), 10);
   EXPECT_EQ(saved.player.totalQuestions(), 10);
   EXPECT_EQ(saved.player.helpSeen(), 'X');
+}
+
+TEST_F(RemoteReading, ACallerWithoutColourIsOfferedItAndCanRefuseIt) {
+  WriteDropFile("NG");
+  ASSERT_TRUE(door_.Start(VEILCARD_BINARY, {"VEILCARD.CFG"}));
+  ASSERT_TRUE(door_.WaitLine("Your configuration says that you do not or cannot support"));
+  ASSERT_TRUE(door_.WaitLine("Would you like to turn ANSI on for this program only? (Y/n): "));
+  // The offer itself is shown in colour, so that the caller can judge.
+  EXPECT_NE(door_.LineOutput().find("\x1b[0;1;35;40mthese lines will be in a different color."),
+            std::string::npos);
+  const size_t offer = door_.LineOutput().size();
+  door_.SendLine("n\r");
+  ASSERT_TRUE(door_.WaitLine("Press any key to continue: "));
+  // From the title screen on, which begins with a clear.
+  const size_t afterOffer = door_.LineOutput().find('\f', offer);
+  door_.SendLine("\r");
+  ASSERT_TRUE(door_.WaitLine("Press any key to continue: "));
+  door_.SendLine("\r");
+  ASSERT_TRUE(door_.WaitLine("Type QUIT (or just Q) alone to end, HELP for other commands."));
+  door_.SendLine("Will the river rise?\r");
+  ASSERT_TRUE(door_.WaitLine("Your Choice (Q to Quit): "));
+  door_.SendLine("1\r");
+  // Without colour the display question is not asked: the cards come as text.
+  for (int i = 0; i < layouts_[1].positionCount; ++i) {
+    ASSERT_TRUE(door_.WaitLine("Press any key to continue: "));
+    door_.SendLine("\r");
+  }
+  ASSERT_TRUE(door_.WaitLine("Press any key to ask another question, or press Q to Quit now: "));
+  door_.SendLine("q\r");
+  ASSERT_TRUE(door_.WaitLine("Thanks for using Veilcard Version 1.2!"));
+  const auto end = door_.WaitExit();
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(end->code, 0);
+  const std::string after = door_.LineOutput().substr(afterOffer);
+  EXPECT_EQ(after.find("Do you wish to display each card in ANSI?"), std::string::npos);
+  EXPECT_EQ(after.find('\x1b'), std::string::npos) << "no escape sequence after N";
+  EXPECT_EQ(Occurrences(after, kDouble), 2 * layouts_[1].positionCount);
 }
 
 // The operator at the keyboard: everything happens on the console alone.
