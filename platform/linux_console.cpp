@@ -29,7 +29,8 @@ LinuxConsole::LinuxConsole() {
   saved_ = settings;
   RememberTerminal(STDIN_FILENO, settings, kGoodbye);
   MakeRaw(settings);
-  tcsetattr(STDIN_FILENO, TCSANOW, &settings);
+  raw_ = settings;
+  tcsetattr(STDIN_FILENO, TCSANOW, &raw_);
 }
 
 LinuxConsole::~LinuxConsole() {
@@ -49,8 +50,16 @@ void LinuxConsole::Restore(const char* goodbye) {
   saved_.reset();
 }
 
+bool LinuxConsole::ReclaimIfContinued() {
+  if (!TakeContinued() || !IsInteractive()) return false;
+  tcsetattr(STDIN_FILENO, TCSANOW, &raw_);
+  renderer_.Invalidate();
+  return true;
+}
+
 void LinuxConsole::Refresh() {
   if (!IsInteractive()) return;
+  ReclaimIfContinued();
   if (TakeWindowChange()) renderer_.Invalidate();
   Write(renderer_.Render(screen_));
 }

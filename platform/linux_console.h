@@ -22,6 +22,10 @@ class LinuxConsole {
   ScreenModel& screen() { return screen_; }
   // Brings the terminal up to date with the model.
   void Refresh();
+  // After the door was stopped and continued: raw mode again, and a full
+  // repaint at the next Refresh, since the terminal may have been used
+  // meanwhile. True when that happened.
+  bool ReclaimIfContinued();
   // Gives the terminal back (for a line on standard I/O): settings restored,
   // nothing more drawn.
   void GoHeadless();
@@ -34,6 +38,7 @@ class LinuxConsole {
   ScreenModel screen_;
   TerminalRenderer renderer_;
   std::optional<termios> saved_;  // the terminal's settings before raw mode
+  termios raw_{};
 };
 
 }  // namespace platform

@@ -169,7 +169,10 @@ void LinuxLine::Send(std::string_view bytes) {
 }
 
 PortStatus QueryLinuxPort(const std::string& device) {
-  const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  constexpr int kFlags = O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+  int fd = ::open(device.c_str(), O_RDWR | kFlags);
+  if (fd < 0 && errno == EACCES)
+    fd = ::open(device.c_str(), O_RDONLY | kFlags);  // reading is enough
   if (fd < 0) return PortStatus{};
   PortStatus status;
   termios settings{};

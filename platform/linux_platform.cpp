@@ -54,6 +54,7 @@ void LinuxPlatform::ClearWholeScreen() {
 }
 
 std::string LinuxPlatform::ReadLocalKey() {
+  if (console_.ReclaimIfContinued()) console_.Refresh();
   return keyboard_.ReadKey(MonotonicMillis());
 }
 

@@ -22,6 +22,7 @@ SavedTerminal savedTerminals[2];
 volatile sig_atomic_t hangUpEndsLine = 0;
 volatile sig_atomic_t hangUpSeen = 0;
 volatile sig_atomic_t windowChanged = 0;
+volatile sig_atomic_t continued = 0;
 bool installed = false;
 
 void RestoreAll() {
@@ -50,6 +51,10 @@ void OnWindowChange(int) {
   windowChanged = 1;
 }
 
+void OnContinue(int) {
+  continued = 1;
+}
+
 void Handle(int signalNumber, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
@@ -64,6 +69,7 @@ void InstallSignalHandlers() {
   installed = true;
   for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) Handle(s, OnFatalSignal);
   Handle(SIGWINCH, OnWindowChange);
+  Handle(SIGCONT, OnContinue);
   Handle(SIGPIPE, SIG_IGN);
 }
 
@@ -91,6 +97,12 @@ bool HangUpSeen() {
 }
 void ClearHangUp() {
   hangUpSeen = 0;
+}
+
+bool TakeContinued() {
+  const bool wasStopped = continued != 0;
+  continued = 0;
+  return wasStopped;
 }
 
 bool TakeWindowChange() {

@@ -25,5 +25,8 @@ void ClearHangUp();
 
 // True once SIGWINCH has come since the last call.
 bool TakeWindowChange();
+// True once SIGCONT has come since the last call: the door was stopped, and
+// the shell may have put the terminal back into its own mode meanwhile.
+bool TakeContinued();
 
 }  // namespace platform

@@ -54,7 +54,7 @@ class TestPlatform : public Platform {
 
   TestPlatform();
 
-  // ---- Script ----------------------------------------------------------------
+  // Script.
   // A local key ("a", "\r", or an extended key such as F8; a literal "\0\x42"
   // would stop at its NUL, so use F8 or ExtendedKey(0x42)). It is ready at
   // once, or when the monotonic clock reaches atMillis (an absolute time: use
@@ -66,11 +66,11 @@ class TestPlatform : public Platform {
   // Bytes arriving on the line, all at once or at atMillis (absolute, as for
   // keys). LineReadByte delivers them only while the line is open.
   void QueueLineBytes(std::string_view bytes, std::optional<std::int64_t> atMillis = std::nullopt);
-  // Keys and line bytes still queued (delivered or not yet arrived).
+  // Keys and line bytes not yet delivered, whether they have arrived or not.
   std::size_t PendingLocalKeys() const { return localKeys_.size(); }
   std::size_t PendingLineBytes() const { return lineBytes_.size(); }
 
-  // ---- Clock -------------------------------------------------------------------
+  // Clock.
   // Sets the wall clock (seconds since midnight, date "MM-DD-YYYY") as of now;
   // the monotonic clock is not changed. Starts at 12:00:00 on 01-15-2026, with
   // the monotonic clock at 1000000 ms.
@@ -82,7 +82,7 @@ class TestPlatform : public Platform {
   void SetIdleBudget(std::int64_t millis) { idleBudgetMillis_ = millis; }
   void SetSeed(std::uint64_t seed) { seed_ = seed; }  // FreshSeed returns seed, seed+1, ...
 
-  // ---- Line ----------------------------------------------------------------------
+  // Line.
   void SetOpenLineResult(bool ok) { openLineResult_ = ok; }
   // Carrier of the open line; a closed line never has carrier.
   void SetCarrier(bool present) { carrier_ = present; }
@@ -93,11 +93,11 @@ class TestPlatform : public Platform {
   void DropCarrierAfterBytes(std::size_t bytes) { carrierBytesLeft_ = bytes; }
   void SetPortStatus(const std::string& device, PortStatus status) { ports_[device] = status; }
 
-  // ---- Files -----------------------------------------------------------------------
+  // Files.
   // The next count ReadFile/AppendFile calls on path fail as if the open failed.
   void FailOpens(const std::string& path, int count) { failOpens_[path] = count; }
 
-  // ---- Records (public so tests can read and reset them) -------------------------
+  // Records (public so tests can read and reset them).
   ScreenModel screen;       // the local screen
   std::string lineOutput;   // every byte sent on the line, in order
   std::string localOutput;  // every byte given to LocalPrint, raw
@@ -111,7 +111,7 @@ class TestPlatform : public Platform {
   int waitCalls = 0;
   std::vector<std::string> appendedPaths;  // paths of successful AppendFile calls
 
-  // ---- Platform ---------------------------------------------------------------------
+  // Platform.
   void LocalPrint(std::string_view text) override;
   int CursorRow() override { return screen.cursorRow(); }
   int CursorCol() override { return screen.cursorCol(); }

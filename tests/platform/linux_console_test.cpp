@@ -77,6 +77,7 @@ class ConsoleChild {
     tcgetattr(slave_, &settings);
     return settings;
   }
+  void SetSettings(const termios& settings) { tcsetattr(slave_, TCSANOW, &settings); }
 
   std::string output;
 
@@ -140,6 +141,37 @@ TEST(LinuxConsole, TerminateSignalRestoresTheTerminal) {
   EXPECT_TRUE(EchoAndCanonical(child.Settings()));
   child.ReadUntil("\x1b[?7h");
   EXPECT_NE(child.output.find("\x1b[?7h"), std::string::npos);
+}
+
+// A shell puts the terminal back into its own mode while a job is stopped; the
+// door takes it again when it continues and repaints the screen.
+TEST(LinuxConsole, ContinuedAfterStopTakesTheTerminalBack) {
+  ConsoleChild child([] {
+    LinuxPlatform io;
+    io.LocalPrint("first");
+    for (;;) {
+      const std::string key = io.ReadLocalKey();
+      if (key == "x") break;
+      io.WaitForInput(60'000);
+    }
+    io.LocalPrint("GOT-X");
+    return 0;
+  });
+  ASSERT_TRUE(child.ReadUntil("first"));
+  kill(child.pid(), SIGSTOP);
+  int status = 0;
+  ASSERT_EQ(waitpid(child.pid(), &status, WUNTRACED), child.pid());
+  ASSERT_TRUE(WIFSTOPPED(status));
+  termios cooked = child.Settings();
+  cooked.c_lflag |= ECHO | ICANON;
+  child.SetSettings(cooked);
+  child.output.clear();
+  kill(child.pid(), SIGCONT);
+  ASSERT_TRUE(child.ReadUntil("first"));  // repainted
+  child.Type("x");
+  ASSERT_TRUE(child.ReadUntil("GOT-X"));  // read without an Enter: raw again
+  status = child.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST(LinuxConsole, HangUpWithALineOpenBecomesCarrierLoss) {
