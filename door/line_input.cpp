@@ -22,6 +22,9 @@ struct InputRules {
   bool newlineAfter = false;
   std::string defaultText;
   std::string mask;  // echoed for each key of an unlimited call; empty: nothing
+  int promptColour = 7;
+  int inputColour = 7;
+  std::string_view allowedChars;  // empty: every key
 };
 
 InputRules RulesFor(DoorState& door, int maxLength, int mode, std::string_view defaultText) {
@@ -96,6 +99,68 @@ void StackAnswers(DoorState& door, std::string& line) {
   line.erase(first);
 }
 
+// What one key does to the line being edited; true when it ends the line.
+bool ApplyKey(DoorState& door, const InputRules& rules, const std::string& key, std::string& line,
+              std::string& lastKey) {
+  if (key == "\b") {
+    if (!line.empty()) {
+      line.pop_back();
+      ColorPrint(door, rules.promptColour, 0, Rubout);
+    }
+    return false;
+  }
+  if (key == "\r") {
+    lastKey = Cr;
+    return true;
+  }
+  const auto c = static_cast<unsigned char>(key[0]);
+  if (key.size() != 1 || c <= 31 || c >= 127) return false;
+  if (!rules.allowedChars.empty() && rules.allowedChars.find(key[0]) == std::string_view::npos) {
+    return false;
+  }
+  const size_t most = static_cast<size_t>(std::abs(rules.maxLength));
+  line += key;
+  if (line.size() == most && !rules.endOnEnter) {
+    lastKey = key;
+    return true;
+  }
+  if (line.size() == most + 1 && rules.endOnEnter) {
+    line.pop_back();
+    return false;
+  }
+  if (rules.limited) {
+    ColorPrint(door, rules.inputColour, 0, key);
+  } else if (!rules.mask.empty()) {
+    ColorPrint(door, rules.inputColour, 0, rules.mask);
+  }
+  return false;
+}
+
+// Shows the end of the line: the default taken, a word carried over, or the
+// ending key and line end.
+void EndLine(DoorState& door, const InputRules& rules, std::string& line,
+             const std::string& lastKey) {
+  if (line.empty() && !rules.defaultText.empty()) {
+    line = rules.defaultText;
+    ColorPrint(door, rules.inputColour, 0, line);
+  } else if (rules.wordWrap && line.size() == static_cast<size_t>(rules.maxLength)) {
+    const size_t blank = line.rfind(' ');
+    if (blank == std::string::npos) {
+      ColorPrint(door, rules.promptColour, 0, CrLf);
+      return;
+    }
+    door.typeAhead = line.substr(blank + 1);
+    std::string erase;
+    for (size_t i = 0; i < door.typeAhead.size(); ++i) erase += Rubout;
+    line.erase(blank);
+    ColorPrint(door, rules.promptColour, 1, erase);
+  } else {
+    std::string echo = (!rules.endOnEnter && !rules.limited) ? "" : lastKey;
+    if (rules.newlineAfter) echo += CrLf;
+    ColorPrint(door, rules.inputColour, 0, echo);
+  }
+}
+
 }  // namespace
 
 std::string LineInput(DoorState& door, int promptColour, int maxLength, int mode,
@@ -104,7 +169,10 @@ std::string LineInput(DoorState& door, int promptColour, int maxLength, int mode
   door.io.GiveTimeSlice();
   if (!door.AnsiMode) promptColour = 7;
   TakeColour(door, promptColour);
-  const InputRules rules = RulesFor(door, maxLength, mode, defaultText);
+  InputRules rules = RulesFor(door, maxLength, mode, defaultText);
+  rules.promptColour = promptColour;
+  rules.inputColour = inputColour;
+  rules.allowedChars = allowedChars;
   if (!rules.limited) door.typeAhead.clear();
 
   ColorPrint(door, promptColour, 0, promptText);
@@ -115,65 +183,17 @@ std::string LineInput(DoorState& door, int promptColour, int maxLength, int mode
   door.IdleDeadline = ClockNow(door) + door.IdleLimit;
   door.bellInterval = 60;
 
-  const size_t most = static_cast<size_t>(std::abs(rules.maxLength));
   std::string line;
   std::string lastKey;  // the key that ended the line
   for (;;) {
     if (!rules.limited) door.typeAhead.clear();
-    std::string key = NextKey(door, allowedChars);
+    const std::string key = NextKey(door, allowedChars);
     if (key == kF8) DoorExit(door, 0);
     if (key.empty()) continue;
     door.IdleDeadline = ClockNow(door) + door.IdleLimit;
-
-    if (key == "\b") {
-      if (!line.empty()) {
-        line.pop_back();
-        ColorPrint(door, promptColour, 0, Rubout);
-      }
-      continue;
-    }
-    if (key == "\r") {
-      lastKey = Cr;
-      break;
-    }
-    const unsigned char c = static_cast<unsigned char>(key[0]);
-    if (key.size() != 1 || c <= 31 || c >= 127) continue;
-    if (!allowedChars.empty() && allowedChars.find(key[0]) == std::string_view::npos) continue;
-    line += key;
-    if (line.size() == most && !rules.endOnEnter) {
-      lastKey = key;
-      break;
-    }
-    if (line.size() == most + 1 && rules.endOnEnter) {
-      line.pop_back();
-      continue;
-    }
-    if (rules.limited) {
-      ColorPrint(door, inputColour, 0, key);
-    } else if (!rules.mask.empty()) {
-      ColorPrint(door, inputColour, 0, rules.mask);
-    }
+    if (ApplyKey(door, rules, key, line, lastKey)) break;
   }
-
-  if (line.empty() && !rules.defaultText.empty()) {
-    line = rules.defaultText;
-    ColorPrint(door, inputColour, 0, line);
-  } else if (rules.wordWrap && line.size() == most) {
-    const size_t blank = line.rfind(' ');
-    if (blank != std::string::npos) {
-      door.typeAhead = line.substr(blank + 1);
-      std::string erase;
-      for (size_t i = 0; i < door.typeAhead.size(); ++i) erase += Rubout;
-      line.erase(blank);
-      ColorPrint(door, promptColour, 1, erase);
-    } else {
-      ColorPrint(door, promptColour, 0, CrLf);
-    }
-  } else {
-    std::string echo = (!rules.endOnEnter && !rules.limited) ? "" : lastKey;
-    if (rules.newlineAfter) echo += CrLf;
-    ColorPrint(door, inputColour, 0, echo);
-  }
+  EndLine(door, rules, line, lastKey);
   if (!rules.wordWrap) StackAnswers(door, line);
   return line;
 }

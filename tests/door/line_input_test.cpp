@@ -1,3 +1,5 @@
+#include <random>
+
 #include "door/input.h"
 #include "door_fixture.h"
 
@@ -156,6 +158,15 @@ TEST_F(LineInputTest, ALineByteWinsAndTheLocalKeyFollows) {
   EXPECT_EQ(LineInput(door, 7, 10, 0, "", 7, "", ""), "ba");
 }
 
+TEST_F(LineInputTest, LocalModeReadsOnlyTheKeyboard) {
+  door.LocalMode = true;
+  io.QueueLineBytes("zz");
+  io.QueueLocalKeys("a\r");
+  EXPECT_EQ(LineInput(door, 7, 10, 0, "", 7, "", ""), "a");
+  EXPECT_EQ(io.PendingLineBytes(), 2u);
+  EXPECT_EQ(io.lineOutput, "");
+}
+
 TEST_F(LineInputTest, GivesATimeSliceOncePerCallAndWaitsWithoutSpinning) {
   io.QueueLineBytes("x\r", After(10 * 60 * 1000));
   door.IdleLimit = 3600;
@@ -189,6 +200,28 @@ TEST_F(LineInputTest, PressAnyKeyShowsNoKeyAndErasesItsPrompt) {
   PressAnyKey(door);
   const std::string prompt = "Press any key to continue: ";
   EXPECT_EQ(io.lineOutput, prompt + "\r" + std::string(prompt.size(), ' ') + "\r");
+}
+
+TEST_F(LineInputTest, RandomLineBytesOnlyEverTypePrintableLinesWithinTheLimit) {
+  std::mt19937 random(20261212);
+  for (int round = 0; round < 50; ++round) {
+    std::string bytes(400, '\0');
+    for (char& c : bytes) c = static_cast<char>(random() % 256);
+    io.QueueLineBytes(bytes);
+    io.QueueLineBytes("\r\r\r");
+    door.typeAhead.clear();
+    const int maxLength = 1 + static_cast<int>(random() % 30);
+    while (io.PendingLineBytes() > 0) {
+      std::string line;
+      ASSERT_EQ(ExitCodeOf([&] { line = LineInput(door, 7, maxLength, 0, "", 7, "", ""); }),
+                std::nullopt);
+      EXPECT_LE(line.size(), static_cast<size_t>(maxLength));
+      for (const char c : line) {
+        EXPECT_GE(static_cast<unsigned char>(c), 32);
+        EXPECT_LT(static_cast<unsigned char>(c), 127);
+      }
+    }
+  }
 }
 
 TEST(LastInstr, FindsTheLastOccurrence) {

@@ -212,6 +212,31 @@ bool PtySession::WaitFor(std::string& output, size_t& matched, int fd, std::stri
   }
 }
 
+bool PtySession::WaitScreen(std::string_view text, Millis timeout) {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    FeedScreen();
+    if (screen_.Shows(text)) return true;
+    if (Clock::now() >= deadline) return false;
+    if (ReapIfEnded()) {
+      Pump(Millis(0));
+      FeedScreen();
+      return screen_.Shows(text);
+    }
+    Pump(Millis(MillisLeft(deadline)));
+  }
+}
+
+const TerminalScreen& PtySession::Screen() {
+  FeedScreen();
+  return screen_;
+}
+
+void PtySession::FeedScreen() {
+  screen_.Feed(std::string_view(consoleOutput_).substr(screenFed_));
+  screenFed_ = consoleOutput_.size();
+}
+
 void PtySession::Collect(Millis duration) {
   const auto deadline = Clock::now() + duration;
   do {

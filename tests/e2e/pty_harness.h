@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "terminal_screen.h"
+
 // Drives a program through real pseudo-terminals, as a board and a caller would:
 // one pty is the program's console (its stdin, stdout, stderr and controlling
 // terminal), another stands for the caller's line, which the program opens by
@@ -21,7 +23,7 @@
 //   door.Start(VEILCARD_BUILD_DIR "/kit_demo", {door.LinePath()});
 //   ASSERT_TRUE(door.WaitLine("Name? "));
 //   door.SendLine("Ann\r");
-//   ASSERT_TRUE(door.WaitConsole("Hello, Ann"));
+//   ASSERT_TRUE(door.WaitScreen("Hello, Ann"));
 //   door.HangUpLine();
 //   auto end = door.WaitExit();
 //   EXPECT_EQ(end->code, 7);
@@ -97,6 +99,12 @@ class PtySession {
   // closed first).
   bool WaitConsole(std::string_view text, Millis timeout = kPatience);
   bool WaitLine(std::string_view text, Millis timeout = kPatience);
+  // Waits until the console's screen shows the text on one row. The console is
+  // drawn with cursor moves, and blanks already on the screen are not sent
+  // again, so text with blanks is best looked for on the screen.
+  bool WaitScreen(std::string_view text, Millis timeout = kPatience);
+  // The console's screen as drawn so far.
+  const TerminalScreen& Screen();
   // Reads whatever arrives during the time given (for checking that nothing does).
   void Collect(Millis duration);
 
@@ -121,6 +129,7 @@ class PtySession {
   // Reads what is ready on either side, waiting at most the time given.
   void Pump(Millis wait);
   bool ReapIfEnded();
+  void FeedScreen();
 
   Options options_;
   Pty console_;
@@ -131,6 +140,8 @@ class PtySession {
   std::string lineOutput_;
   size_t consoleMatched_ = 0;
   size_t lineMatched_ = 0;
+  TerminalScreen screen_;
+  size_t screenFed_ = 0;  // console bytes given to screen_
 };
 
 // True when two terminal modes agree in every flag, control character and speed.

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "pty_harness.h"
+
+namespace e2e {
+namespace {
+
+// kit_demo on a console pty with a second pty as the caller's line, in a
+// fresh working folder. The console's mode before the start is kept to compare
+// with the mode the door leaves behind.
+class KitDemoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("veilcard-kit-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    PtySession::Options options;
+    options.workDir = folder_.string();
+    options.env = {"TERM=xterm"};
+    door_.emplace(options);
+    consoleBefore_ = door_->ConsoleMode();
+  }
+  void TearDown() override {
+    door_.reset();
+    std::filesystem::remove_all(folder_);
+  }
+
+  // Starts the demo on the line and waits for its first prompt on both sides.
+  void StartDemo(std::vector<std::string> extra = {}) {
+    std::vector<std::string> args{door_->LinePath()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    ASSERT_TRUE(door_->Start(VEILCARD_BUILD_DIR "/kit_demo", args));
+    ASSERT_TRUE(door_->WaitLine("Name? "));
+    ASSERT_TRUE(door_->WaitScreen("Name?"));
+  }
+
+  // Waits for the end and checks the exit code and the console's mode.
+  void ExpectEnd(int code) {
+    const auto end = door_->WaitExit();
+    ASSERT_TRUE(end.has_value()) << "the door did not end";
+    EXPECT_TRUE(end->exited);
+    EXPECT_EQ(end->code, code);
+    EXPECT_TRUE(SameMode(consoleBefore_, door_->ConsoleMode())) << "console mode not restored";
+    EXPECT_TRUE(door_->Screen().Shows(" F8-Exit")) << "status lines gone";
+  }
+
+  // The console screen, for failure messages.
+  std::string ScreenText() {
+    std::string text;
+    for (int row = 1; row <= TerminalScreen::kRows; ++row) text += door_->Screen().Row(row) + "\n";
+    return text;
+  }
+
+  std::string ErrorLog() const {
+    std::ifstream file(folder_ / "KITDEMO.ERR", std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+
+  std::optional<PtySession> door_;
+  termios consoleBefore_{};
+  std::filesystem::path folder_;
+};
+
+TEST_F(KitDemoTest, OutputReachesTheCallerAndTheConsole) {
+  StartDemo();
+  EXPECT_NE(door_->LineOutput().find("\x1b[0;1;33;44mKit demo ready.\r\n"), std::string::npos);
+  door_->SendLine("Ann\r");
+  // Each typed key comes back in the input colour; the greeting in its own.
+  EXPECT_TRUE(door_->WaitLine("\x1b[0;1;33;40mA\x1b[0;1;33;40mn\x1b[0;1;33;40mn"));
+  EXPECT_TRUE(door_->WaitLine("\r\r\n\x1b[0;1;36;40mHello, Ann\r\n"));
+  EXPECT_TRUE(door_->WaitScreen("Hello, Ann"));
+  door_->SendLine("quit\r");
+  ExpectEnd(0);
+  EXPECT_EQ(ErrorLog(), "");
+}
+
+TEST_F(KitDemoTest, F8OnTheConsoleEndsTheDoorWithCodeZero) {
+  StartDemo();
+  door_->SendConsole("\x1b[19~");
+  ExpectEnd(0);
+}
+
+TEST_F(KitDemoTest, TheCallerSendingF8DoesNothing) {
+  StartDemo();
+  door_->SendLine("\x1b[19~");
+  door_->SendLine("x\r");
+  EXPECT_TRUE(door_->WaitLine("Hello, x\r\n"));
+  EXPECT_EQ(door_->LineOutput().find("[19~"), std::string::npos);
+  EXPECT_TRUE(door_->Running());
+  door_->SendLine("quit\r");
+  ExpectEnd(0);
+}
+
+TEST_F(KitDemoTest, ClosingTheLinesFarEndEndsWithCodeSevenAndOneLogLine) {
+  StartDemo();
+  door_->HangUpLine();
+  ExpectEnd(7);
+  const std::string log = ErrorLog();
+  EXPECT_TRUE(log.ends_with(" TEST CALLER has dropped carrier!\r\n")) << log;
+  EXPECT_EQ(log.find("\r\n"), log.size() - 2) << "one line";
+  EXPECT_TRUE(door_->WaitScreen(" TEST CALLER has dropped carrier!")) << ScreenText();
+}
+
+TEST_F(KitDemoTest, ALocalCallTypesOnTheConsole) {
+  ASSERT_TRUE(door_->Start(VEILCARD_BUILD_DIR "/kit_demo", {"LOCAL"}));
+  ASSERT_TRUE(door_->WaitScreen("Name?"));
+  door_->SendConsole("Bob\r");
+  EXPECT_TRUE(door_->WaitScreen("Hello, Bob"));
+  EXPECT_TRUE(door_->Screen().Shows(" TEST CALLER (LOCAL) "));
+  door_->SendConsole("\x1b[19~");
+  ExpectEnd(0);
+  EXPECT_EQ(door_->LineOutput(), "");
+}
+
+TEST_F(KitDemoTest, AnIdleCallerIsToldAndTheDoorEndsWithCodeThree) {
+  StartDemo({"2"});
+  EXPECT_TRUE(door_->WaitLine("Time limit exceeded!\r\n"));
+  ExpectEnd(3);
+  EXPECT_NE(ErrorLog().find("Error #3 occured within the CheckTime SUB.\r\n"), std::string::npos);
+  EXPECT_TRUE(door_->WaitScreen("Time limit exceeded!")) << ScreenText();
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,148 @@
+#include "terminal_screen.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace e2e {
+
+TerminalScreen::TerminalScreen() {
+  for (auto& row : cells_) row.fill(" ");
+}
+
+void TerminalScreen::Feed(std::string_view bytes) {
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    switch (state_) {
+      case State::kEscape:
+        if (c == '[') {
+          state_ = State::kControl;
+          params_.clear();
+        } else {
+          state_ = State::kText;  // two-byte sequences such as ESC 7 are read past
+        }
+        continue;
+      case State::kControl:
+        if (byte >= 0x40 && byte <= 0x7e) {
+          state_ = State::kText;
+          Sequence(c);
+        } else {
+          params_ += c;
+        }
+        continue;
+      case State::kGlyph:
+        glyph_ += c;
+        if (--glyphLeft_ == 0) {
+          state_ = State::kText;
+          Put(glyph_);
+        }
+        continue;
+      case State::kText:
+        break;
+    }
+    if (byte == 0x1b) {
+      state_ = State::kEscape;
+    } else if (byte < 0x20 || byte == 0x7f) {
+      Control(c);
+    } else if (byte >= 0xc0) {
+      glyph_ = std::string(1, c);
+      glyphLeft_ = byte >= 0xf0 ? 3 : byte >= 0xe0 ? 2 : 1;
+      state_ = State::kGlyph;
+    } else {
+      Put(std::string(1, c));
+    }
+  }
+}
+
+void TerminalScreen::Put(std::string glyph) {
+  cells_[row_][col_] = std::move(glyph);
+  col_ = std::min(col_ + 1, kCols - 1);
+}
+
+void TerminalScreen::Control(char c) {
+  if (c == '\r') col_ = 0;
+  if (c == '\n') LineFeed();
+  if (c == '\b') col_ = std::max(col_ - 1, 0);
+}
+
+void TerminalScreen::LineFeed() {
+  if (row_ < kRows - 1) {
+    ++row_;
+    return;
+  }
+  scrollback_.push_back(Row(1));
+  std::rotate(cells_.begin(), cells_.begin() + 1, cells_.end());
+  cells_.back().fill(" ");
+}
+
+int TerminalScreen::Param(size_t index, int fallback) const {
+  size_t start = 0;
+  for (size_t i = 0; i < index; ++i) {
+    start = params_.find(';', start);
+    if (start == std::string::npos) return fallback;
+    ++start;
+  }
+  const int value = std::atoi(params_.c_str() + start);
+  return value > 0 ? value : fallback;
+}
+
+void TerminalScreen::Sequence(char final) {
+  if (!params_.empty() && params_[0] == '?') return;  // private modes
+  const auto clampRow = [](int r) { return std::clamp(r, 0, kRows - 1); };
+  const auto clampCol = [](int c) { return std::clamp(c, 0, kCols - 1); };
+  const auto blank = [&](int row, int from, int to) {
+    for (int c = from; c <= to; ++c) cells_[row][c] = " ";
+  };
+  switch (final) {
+    case 'H':
+    case 'f':
+      row_ = clampRow(Param(0, 1) - 1);
+      col_ = clampCol(Param(1, 1) - 1);
+      break;
+    case 'A':
+      row_ = clampRow(row_ - Param(0, 1));
+      break;
+    case 'B':
+      row_ = clampRow(row_ + Param(0, 1));
+      break;
+    case 'C':
+      col_ = clampCol(col_ + Param(0, 1));
+      break;
+    case 'D':
+      col_ = clampCol(col_ - Param(0, 1));
+      break;
+    case 'J': {
+      const int mode = std::atoi(params_.c_str());
+      for (int r = 0; r < kRows; ++r) {
+        if ((mode == 0 && r > row_) || (mode == 1 && r < row_) || mode >= 2) blank(r, 0, kCols - 1);
+      }
+      if (mode == 0) blank(row_, col_, kCols - 1);
+      if (mode == 1) blank(row_, 0, col_);
+      break;
+    }
+    case 'K': {
+      const int mode = std::atoi(params_.c_str());
+      blank(row_, mode == 0 ? col_ : 0, mode == 1 ? col_ : kCols - 1);
+      break;
+    }
+    default:
+      break;  // colours and everything else leave the text as it is
+  }
+}
+
+std::string TerminalScreen::Row(int row) const {
+  std::string text;
+  for (const auto& cell : cells_[row - 1]) text += cell;
+  return text;
+}
+
+bool TerminalScreen::Shows(std::string_view text) const {
+  for (const std::string& row : scrollback_) {
+    if (row.find(text) != std::string::npos) return true;
+  }
+  for (int r = 1; r <= kRows; ++r) {
+    if (Row(r).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace e2e
