@@ -22,9 +22,10 @@ DropRecord ReadCallinfoBbs(std::string_view bytes) {
   const auto lines = SplitTextLines(bytes);
   const bool graphics = LineAt(lines, 6).find("COL") != std::string_view::npos;
   const bool eightBits = LineAt(lines, 27).find('8') != std::string_view::npos;
-  const std::string spec = PortName(LineAt(lines, 29)) + ":" + std::string(LineAt(lines, 31)) +
-                           "," + std::string(eightBits ? kTailN81 : kTailE71);
-  return MakeDropRecord(LineAt(lines, 1), graphics ? "Y" : "N", LineNumber(lines, 5), spec);
+  const std::string portString = PortName(LineAt(lines, 29)) + ":" +
+                                 std::string(LineAt(lines, 31)) + "," +
+                                 std::string(eightBits ? kTailN81 : kTailE71);
+  return MakeDropRecord(LineAt(lines, 1), graphics ? "Y" : "N", LineNumber(lines, 5), portString);
 }
 
 }  // namespace door

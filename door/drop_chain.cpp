@@ -14,11 +14,11 @@ DropRecord ReadChainTxt(std::string_view bytes) {
   const std::string port =
       TrimBlanks(speed) == "KB" ? std::string("0") : std::string(LineAt(lines, 21));
   const bool eightBits = ReadNumber(LineAt(lines, 30)) == 8;
-  const std::string spec =
+  const std::string portString =
       "COM" + port + ":" + speed + "," + std::string(eightBits ? kTailN81 : kTailE71);
   const bool graphics = ReadNumber(LineAt(lines, 14)) != 0;
   const double minutes = std::trunc(ReadNumber(LineAt(lines, 16)) / 60);
-  return MakeDropRecord(LineAt(lines, 2), graphics ? "Y" : "N", RoundHalfEven(minutes), spec);
+  return MakeDropRecord(LineAt(lines, 2), graphics ? "Y" : "N", RoundHalfEven(minutes), portString);
 }
 
 }  // namespace door

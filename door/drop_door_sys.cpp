@@ -24,10 +24,10 @@ DropRecord ReadDoorSys(std::string_view bytes) {
   std::string port(LineAt(lines, 1));
   if (port.find(':') == std::string::npos) port += ':';
   const bool eightBits = ReadNumber(LineAt(lines, 3)) == 8;
-  const std::string spec = port + LineSpeed(LineAt(lines, 2), LineAt(lines, 5)) + "," +
-                           std::string(eightBits ? kTailN81 : kTailE71);
+  const std::string portString = port + LineSpeed(LineAt(lines, 2), LineAt(lines, 5)) + "," +
+                                 std::string(eightBits ? kTailN81 : kTailE71);
   const bool graphics = LineAt(lines, 20) == "GR";
-  return MakeDropRecord(LineAt(lines, 10), graphics ? "Y" : "N", LineNumber(lines, 19), spec);
+  return MakeDropRecord(LineAt(lines, 10), graphics ? "Y" : "N", LineNumber(lines, 19), portString);
 }
 
 }  // namespace door

@@ -21,11 +21,11 @@ std::string WithoutBaud(std::string_view text) {
 
 DropRecord ReadDorinfoDef(std::string_view bytes) {
   const auto lines = SplitTextLines(bytes);
-  const std::string spec = std::string(LineAt(lines, 4)) + ":" + WithoutBaud(LineAt(lines, 5)) +
-                           std::string(kLineOptions);
+  const std::string portString = std::string(LineAt(lines, 4)) + ":" +
+                                 WithoutBaud(LineAt(lines, 5)) + std::string(kLineOptions);
   const std::string name = std::string(LineAt(lines, 7)) + " " + std::string(LineAt(lines, 8));
   const bool graphics = ReadNumber(LineAt(lines, 10)) != 0;
-  return MakeDropRecord(name, graphics ? "Y" : "N", LineNumber(lines, 12), spec);
+  return MakeDropRecord(name, graphics ? "Y" : "N", LineNumber(lines, 12), portString);
 }
 
 }  // namespace door

@@ -10,7 +10,7 @@
 // or byte the file does not have reads as empty text or as 0.
 namespace door {
 
-// The option tails that end every line specification a drop file gives.
+// The option tails that end every port string a drop file gives.
 inline constexpr std::string_view kTailN81 = "N,8,1,CS,DS,CD,PE,DT";
 inline constexpr std::string_view kTailE71 = "E,7,1,CS,DS,CD,PE,DT";
 inline constexpr std::string_view kLineOptions = ",CS,DS,CD,PE,DT";

@@ -88,16 +88,16 @@ DropRecord DirectHandling(DoorState& door) {
       device.empty() ? platform::PortStatus{} : door.io.QueryPort(device);
   if (!status.carrier) door.ComPort = 0;
   if (door.ComPort == 0) return MakeDropRecord("*", "Y", 30, "LOCAL");
-  const std::string spec = "COM" + std::to_string(door.ComPort) + ":" +
-                           std::to_string(status.speed) + "," + ParityLetter(status.parity) + "," +
-                           std::to_string(status.dataBits) + "," + std::to_string(status.stopBits) +
-                           std::string(kLineOptions);
+  const std::string portString = "COM" + std::to_string(door.ComPort) + ":" +
+                                 std::to_string(status.speed) + "," + ParityLetter(status.parity) +
+                                 "," + std::to_string(status.dataBits) + "," +
+                                 std::to_string(status.stopBits) + std::string(kLineOptions);
   std::string graphics;
-  if (door.io.OpenLine(PortLineSettings(spec, door.comDevices))) {
+  if (door.io.OpenLine(PortLineSettings(portString, door.comDevices))) {
     if (const char answer = AnsiProbe(door)) graphics = std::string(1, answer);
     door.io.CloseLine();
   }
-  return MakeDropRecord("*", graphics, 30, spec);
+  return MakeDropRecord("*", graphics, 30, portString);
 }
 
 }  // namespace door

@@ -13,13 +13,13 @@ std::optional<DropRecord> ReadPcboardSys(std::string_view bytes) {
   // PCBoard writes the connection there: "Local" for the board's own keyboard,
   // a speed or a connection type such as "Telne" or "SSH" for a caller.
   if (UpperCase(TrimField(BytesAt(bytes, 18, 5))) == "LOCAL") port = '0';
-  std::string spec = std::string("COM") + port + ":";
-  if (port != '0') spec += TrimField(BytesAt(bytes, 13, 5)) + ",";
+  std::string portString = std::string("COM") + port + ":";
+  if (port != '0') portString += TrimField(BytesAt(bytes, 13, 5)) + ",";
   const std::string_view graphics = BytesAt(bytes, 11, 1);
   const bool sevenBits = graphics == "7";
-  spec += sevenBits ? kTailE71 : kTailN81;
+  portString += sevenBits ? kTailE71 : kTailN81;
   return MakeDropRecord(TrimField(BytesAt(bytes, 84, 25)), sevenBits ? "N" : graphics,
-                        Int16At(bytes, 109), spec);
+                        Int16At(bytes, 109), portString);
 }
 
 }  // namespace door

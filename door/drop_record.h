@@ -21,7 +21,7 @@ struct DropRecord {
 };
 
 // Builds a record the way every format ends: the name upper-cased, a line
-// specification that mentions COM0 replaced by LOCAL, every text fitted to its
+// port string that mentions COM0 replaced by LOCAL, every text fitted to its
 // width, the minutes clamped into 16 bits.
 DropRecord MakeDropRecord(std::string_view name, std::string_view graphics, long minutes,
                           std::string_view portSpec);

@@ -24,10 +24,10 @@ DropRecord ReadSfdoorsDat(std::string_view bytes) {
   const std::string speed(LineAt(lines, 5));
   const std::string port =
       TrimBlanks(speed) == "0" ? std::string("0") : std::string(LineAt(lines, 6));
-  const std::string spec = "COM" + port + ":" + speed + "," + std::string(kTailN81);
+  const std::string portString = "COM" + port + ":" + speed + "," + std::string(kTailN81);
   const double minutes = std::trunc(ReadNumber(LineAt(lines, 7)));
   return MakeDropRecord(LineAt(lines, 2), GraphicsFlag(LineAt(lines, 10)) ? "Y" : "N",
-                        RoundHalfEven(minutes), spec);
+                        RoundHalfEven(minutes), portString);
 }
 
 }  // namespace door

@@ -12,10 +12,10 @@ DropRecord ReadUbbsSys(std::string_view bytes) {
   const bool graphics = Int16At(bytes, 33) != 0;
   const bool local = Int16At(bytes, 39) != 0;
   const long port = local ? 0 : Int16At(bytes, 1654) + 1L;
-  const std::string spec = "COM" + std::to_string(port) + ":" + std::to_string(speed) + "," +
-                           std::string(eightBits ? kTailN81 : kTailE71);
+  const std::string portString = "COM" + std::to_string(port) + ":" + std::to_string(speed) + "," +
+                                 std::string(eightBits ? kTailN81 : kTailE71);
   return MakeDropRecord(TrimField(BytesAt(bytes, 1656, 26)), graphics ? "Y" : "N",
-                        Int16At(bytes, 1682), spec);
+                        Int16At(bytes, 1682), portString);
 }
 
 }  // namespace door

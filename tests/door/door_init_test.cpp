@@ -280,3 +280,23 @@ TEST_F(DoorInitTest, DropFileWithoutANameAsksTheCaller) {
 
 }  // namespace
 }  // namespace door
+
+namespace door {
+namespace {
+
+using DropFileTexts = StartFixture;
+
+// Nothing a drop file says can make the door open a path of its choosing: the
+// port string only picks one of the configured port numbers.
+TEST_F(DropFileTexts, NeverBecomePaths) {
+  std::string file = "/dev/null:\r\n2400\r\n8\r\n1\r\nN\r\n";
+  for (int line = 6; line <= 9; ++line) file += "\r\n";
+  Write("DOOR.SYS", file + "../../etc/passwd\r\n" + std::string(8, '\n') + "30\r\nGR\r\n");
+  Write("VEILCARD.CFG", "DOORFILE=DOOR.SYS\r\n");
+  EXPECT_EQ(ExitCodeOf([&] { DoorInit(door, "VEILCARD.CFG"); }), 1);
+  EXPECT_EQ(door.CallerName, "../../ETC/PASSWD");
+  EXPECT_EQ(io.openLineCalls, 0);
+}
+
+}  // namespace
+}  // namespace door

@@ -24,7 +24,7 @@ platform::LineSettings Settings(std::string device, std::int32_t speed, char par
 
 TEST(PortLineSettings, ReadsTheLineSpecification) {
   struct Case {
-    const char* spec;
+    const char* portString;
     platform::LineSettings settings;
   } cases[] = {
       {"COM1:2400,N,8,1,CS,DS,CD,PE,DT", Settings("/dev/pts/3", 2400, 'N', 8, 1, true)},
@@ -38,7 +38,8 @@ TEST(PortLineSettings, ReadsTheLineSpecification) {
       {"COM5:2400,N,8,1", Settings("", 2400, 'N', 8, 1, false)},
       {"COM", Settings("", 0, 'N', 8, 1, false)},
   };
-  for (const Case& c : cases) EXPECT_EQ(PortLineSettings(c.spec, kDevices), c.settings) << c.spec;
+  for (const Case& c : cases)
+    EXPECT_EQ(PortLineSettings(c.portString, kDevices), c.settings) << c.portString;
 }
 
 TEST(PortLineSettings, TimeoutsWithANumberKeepWaiting) {
