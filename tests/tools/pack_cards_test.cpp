@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
 #include "reading/card_source.h"
+#include "reading/card_symbols.h"
 #include "reading/card_texts.h"
 
 namespace reading {
@@ -93,6 +95,31 @@ TEST(PackCardFile, DecodesBackToTheSourceWithScorePrefixes) {
   EXPECT_EQ(MeaningRecord(1, "X"), " 1X");
   EXPECT_EQ(MeaningRecord(-2, "X"), "-2X");
   EXPECT_EQ(MeaningRecord(0, "X"), " 0X");
+}
+
+// Any bytes at all: the reader names a fault or returns cards whose texts the
+// alphabet holds, and never crashes.
+TEST(ParseCardSource, SurvivesAnyBytes) {
+  std::mt19937 random(22);
+  const std::string_view pieces[] = {"name: ", "shows: ", "upright: ", "reversed: ", "+1 ", "-2 ",
+                                     "\n",     "\r\n",    "# x\n",     "abc",        ":",   " "};
+  for (int round = 0; round < 3000; ++round) {
+    std::string source;
+    for (int i = static_cast<int>(random() % 60); i > 0; --i) {
+      if (random() % 4 == 0) {
+        source += static_cast<char>(random());
+      } else {
+        source += pieces[random() % std::size(pieces)];
+      }
+    }
+    const CardSourceResult result = ParseCardSource(source);
+    if (result.fault) continue;
+    for (const CardSource& card : result.cards) {
+      for (const std::string& text : {card.name, card.shows, card.upright, card.reversed}) {
+        EXPECT_EQ(DecodeCardText(PackCardText(text)), text);
+      }
+    }
+  }
 }
 
 std::string ReadFile(const std::filesystem::path& path) {
