@@ -29,7 +29,7 @@ std::int64_t RecordOffset(std::int32_t index) {
 
 StatsFault Damaged(std::string_view what) {
   return {9, std::string(kFileName) + " is damaged: " + std::string(what) +
-                 ". The file was left untouched."};
+                 ". It was left as it is; move it aside to start a new one."};
 }
 
 StatsFault CannotRead(std::string_view reason) {
@@ -213,7 +213,9 @@ std::optional<StatsFault> LoadStatisticsFile(const std::string& path, std::strin
   if (auto fault = ReadHeader(*file, size, header)) return fault;
 
   std::int32_t count = header.Get(StatsHeader::kPlayerCount);
-  std::vector<PlayerRecord> players(static_cast<std::size_t>(count) + 2);
+  std::vector<PlayerRecord> players;
+  players.reserve(static_cast<std::size_t>(count) + 3);  // room for a new caller's record
+  players.resize(static_cast<std::size_t>(count) + 2);
   if (count > 0 && !file->ReadAt(kRecordsStart, players[1].bytes.data(),
                                  static_cast<std::size_t>(count) * PlayerRecord::kSize)) {
     return CannotRead(file->Error());
@@ -223,8 +225,13 @@ std::optional<StatsFault> LoadStatisticsFile(const std::string& path, std::strin
     found = count + 1;
     players[found] = key;
     header.Set(StatsHeader::kPlayerCount, found);
-    if (!file->WriteAt(RecordOffset(found), key.bytes.data(), PlayerRecord::kSize) ||
-        !file->WriteAt(StatsHeader::kPlayerCount, &header.bytes[StatsHeader::kPlayerCount], 4) ||
+    if (!file->WriteAt(RecordOffset(found), key.bytes.data(), PlayerRecord::kSize)) {
+      const StatsFault fault = CannotWrite("write", file->Error());
+      file->Truncate(size);  // no half record left behind
+      return fault;
+    }
+    // The count follows the record, so the file is whole at every moment.
+    if (!file->WriteAt(StatsHeader::kPlayerCount, &header.bytes[StatsHeader::kPlayerCount], 4) ||
         !file->Sync()) {
       return CannotWrite("write", file->Error());
     }

@@ -8,9 +8,11 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 
 #include "reading/calendar.h"
+#include "reading/stats_reports.h"
 #include "reading/stats_test_files.h"
 
 namespace reading {
@@ -427,6 +429,32 @@ TEST_F(StatsFileTest, AFullDiskIsError10NeverASilentLoss) {
   ASSERT_TRUE(fault);
   EXPECT_EQ(fault->code, 10);
   EXPECT_NE(fault->message.find("Cannot create AUGURY.STS"), std::string::npos) << fault->message;
+}
+
+// Files of random bytes, some with a believable player count: loading either
+// works or reports damage and leaves the file alone; the topics page copes
+// with whatever asker numbers the ring holds.
+TEST_F(StatsFileTest, RandomBytesNeverCrashAndAreNeverOverwrittenWhenRefused) {
+  std::mt19937 random(1992);
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes(random() % 800, '\0');
+    for (char& c : bytes) c = static_cast<char>(random());
+    if (bytes.size() >= 557 && round % 2 == 0) {
+      WriteInt32(reinterpret_cast<unsigned char*>(&bytes[553]),
+                 static_cast<std::int32_t>((bytes.size() - 557) / 44));
+    }
+    if (bytes.empty()) continue;  // an empty file is simply made afresh
+    WriteBytes(path_, bytes);
+    SessionState session;
+    const auto fault = LoadStatisticsFile(path_, "JOHN DOE", kToday, session);
+    if (fault) {
+      EXPECT_EQ(fault->code, 9) << fault->message;
+      EXPECT_EQ(ReadBytes(path_), bytes) << round;
+      continue;
+    }
+    for (int i = 1; i <= 10; ++i) EXPECT_EQ(TopicLine(session, i).size(), 79u);
+    Save(session);
+  }
 }
 
 }  // namespace
