@@ -154,6 +154,17 @@ class Screen:
         return "".join(c for c, _ in self.cells[row - 1])
 
 
+def load_dump(path):
+    """A screen saved by tools/render_screen: 25 x 80 pairs of byte and attribute."""
+    with open(path, "rb") as f:
+        data = f.read()
+    screen = Screen()
+    for i in range(ROWS * COLS):
+        r, c = divmod(i, COLS)
+        screen.cells[r][c] = (chr(data[2 * i]), data[2 * i + 1])
+    return screen
+
+
 # -- drawing ----------------------------------------------------------------
 CELL_W, CELL_H = 10, 20
 
@@ -292,11 +303,13 @@ def render_png(screen, path, scale=1):
             elif byte == 0xDE:
                 draw.rectangle([x + CELL_W // 2, y, x + CELL_W - 1, y + CELL_H - 1], fill=fg)
             elif byte in (0xB0, 0xB1, 0xB2):
-                density = {0xB0: 1, 0xB1: 2, 0xB2: 3}[byte]
                 for py in range(CELL_H):
                     for px in range(CELL_W):
-                        k = (px + 2 * (py % 2)) % 4
-                        on = (k == 0) if density == 1 else (k % 2 == 0) if density == 2 else (k != 2)
+                        if byte == 0xB1:
+                            on = (px + py) % 2 == 0
+                        else:
+                            sparse = py % 2 == 0 and (px + (py // 2) * 2) % 4 == 0
+                            on = sparse if byte == 0xB0 else not sparse
                         if on:
                             draw.point((x + px, y + py), fill=fg)
             elif ch != " ":

@@ -44,7 +44,7 @@ DOT, SMALL_DOT, SQUARE = "\xf9", "\xfa", "\xfe"
 GRID_PREFIX = sgr(36)            # cyan boxes, shaded fields before the deal
 HIGHLIGHT_PREFIX = sgr(1, 33)    # bright yellow: the position being dealt
 PLACED_PREFIX = sgr(1, 37)       # card pictures set their own colours
-DECOR = sgr(34)                  # blue ornaments between the boxes
+DECOR = sgr(33)                  # dark gold ornaments between the boxes
 
 PICTURE_ROWS = range(3, 18)
 PICTURE_COLS = range(2, 51)
@@ -141,8 +141,11 @@ class CrossingBox(Box):
 
 
 class SignifierBox(Box):
-    """The signifier's place: a double-lined box marked S. It has no card
-    picture; the signifier's name and text appear in the card panel."""
+    """The signifier's place: a double-lined box holding the signifier as an
+    upright card marked S. The box takes the colour of its prefix (highlighted
+    while the signifier is shown, normal afterwards); the card keeps its own
+    colours, so it is drawn last. The line is shown only once the signifier is
+    chosen, so the card may stand in it from the start."""
 
     def __init__(self, row, col):
         super().__init__(row, col, "S", field="  S  ")
@@ -150,7 +153,9 @@ class SignifierBox(Box):
     def picture_line(self):
         return (at(self.row, self.col) + DTL + DH * 5 + DTR
                 + at(self.row + 1, self.col) + DV + self.field + DV
-                + at(self.row + 2, self.col) + DBL + DH * 5 + DBR)
+                + at(self.row + 2, self.col) + DBL + DH * 5 + DBR
+                + at(self.row + 1, self.col + 1) + CARD_FACE + UPPER * 2 + CARD_MARK + "S"
+                + CARD_FACE + UPPER * 2)
 
 
 def signifier_box(row, col):
@@ -228,7 +233,13 @@ def horse_shoe():
         x = 26 + 21 * math.cos(theta)
         y = 4 + 12 * math.sin(theta)
         boxes.append(Box(round(y) - 1, round(x) - 3, str(k + 1)))
-    return Layout("Horse Shoe Layout", boxes)
+    # The shoe itself: a dotted arc through the boxes.
+    arc = set()
+    for i in range(0, 1801):
+        theta = math.radians(180 - i / 10)
+        arc.add((round(4 + 12 * math.sin(theta)), round(26 + 21 * math.cos(theta))))
+    shoe = decoration(free_cells(arc, boxes), char=MEDIUM)
+    return Layout("Horse Shoe Layout", boxes, extras={1: shoe})
 
 
 def card_spread_21():
@@ -242,7 +253,7 @@ def card_spread_21():
     extras = {}
     for column, word in enumerate(headers):
         col = left + 6 * column + 1 + (5 - len(word)) // 2
-        extras[column + 1] = sgr(1, 30) + at(6, col) + word
+        extras[column + 1] = DECOR + at(6, col) + word
     return Layout("21 Card Spread", boxes, signifier_box(3, 23), extras)
 
 
@@ -253,14 +264,12 @@ def seven_pointed_star():
         theta = math.radians(-90 + k * 360 / 7)
         points.append((centre_row + 6.2 * math.sin(theta), centre_col + 21 * math.cos(theta)))
     boxes = [Box(round(r) - 1, round(c) - 3, str(k + 1)) for k, (r, c) in enumerate(points)]
-    # The star: each point joined to the points three steps away.
+    # The star: rays from the signifier in the middle to the seven points.
     cells = set()
     for k in range(7):
-        a = points[k]
-        b = points[(k + 2) % 7]
-        cells |= line_cells(a, b)
+        cells |= line_cells((centre_row, centre_col), points[k])
     signifier = signifier_box(centre_row - 1, centre_col - 3)
-    ornament = decoration(free_cells(cells, boxes + [signifier]))
+    ornament = decoration(free_cells(cells, boxes + [signifier]), char=DOT)
     return Layout("7 Pointed Star", boxes, signifier, {1: ornament})
 
 
@@ -274,11 +283,12 @@ def circular_spread():
         boxes.append(Box(round(r) - 1, round(c) - 3, str(k)))
     boxes.append(Box(centre_row - 1, centre_col + 1, "13"))
     signifier = signifier_box(centre_row - 1, centre_col - 7)
+    # The wheel of the year: a dotted ring inside the twelve months.
     ring = set()
-    for i in range(360):
-        theta = math.radians(i)
-        ring.add((round(centre_row - 6 * math.cos(theta)), round(centre_col + 21 * math.sin(theta))))
-    ornament = decoration(free_cells(ring, boxes + [signifier]))
+    for i in range(720):
+        theta = math.radians(i / 2)
+        ring.add((round(centre_row - 4 * math.cos(theta)), round(centre_col + 14 * math.sin(theta))))
+    ornament = decoration(free_cells(ring, boxes + [signifier]), char=DOT)
     return Layout("Circular Spread", boxes, signifier, {1: ornament})
 
 
@@ -305,22 +315,28 @@ LAYOUTS = [horse_shoe, card_spread_21, seven_pointed_star, circular_spread, celt
 # -- the screen behind colour readings -------------------------------------
 
 def screen_lines():
+    """The frame behind a colour reading: double sides and single rules, in the
+    red of the title box and the weekday label, around the picture (columns
+    2-50, rows 3-17), the card panel (columns 52-76) and the meaning area
+    (rows 19-22), with the door's emblem under the panel. Row 1 stays empty
+    for the question, and the screen ends on row 22 so that its last line end
+    never scrolls."""
     frame = sgr(31)
     lines = [""]
-    lines.append(frame + TL + H * 49 + T_DOWN + H * 25 + TR)
+    lines.append(frame + "\xd6" + H * 49 + T_DOWN + H * 25 + "\xb7")
     for _ in range(3, 18):
-        lines.append(frame + V + " " * 49 + V + " " * 25 + V)
-    lines.append(frame + T_RIGHT + H * 49 + CROSS + H * 25 + T_LEFT)
-    logo = [
-        "",
+        lines.append(frame + DV + " " * 49 + V + " " * 25 + DV)
+    lines.append(frame + "\xc7" + H * 49 + CROSS + H * 25 + "\xb6")
+    stars = sgr(34) + "    " + SMALL_DOT + "   \xf8   " + DOT + "   \xf8   " + SMALL_DOT + "    "
+    emblem = [
+        stars,
         sgr(1, 35) + "     V E I L C A R D     ",
-        sgr(35) + "  " + SMALL_DOT + " the cards are dealt " + SMALL_DOT,
-        "",
+        sgr(35) + "   the cards are dealt   ",
+        stars,
     ]
-    for i in range(4):
-        text = logo[i]
-        visible = len(strip_ansi(text))
-        lines.append(frame + V + " " * 49 + V + text + " " * (25 - visible) + frame + V)
+    for text in emblem:
+        assert len(strip_ansi(text)) == 25, strip_ansi(text)
+        lines.append(frame + DV + " " * 49 + V + text + frame + DV)
     return lines
 
 
@@ -366,8 +382,9 @@ HELP_PAGES = [
  it hands the line back with an exit code. Callers type a question about the
  future, choose one of five layouts (Horse Shoe, 21 Card Spread, 7 Pointed
  Star, Circular Spread, Celtic Cross), watch the cards being dealt with their
- meanings, and get a one-line answer. LIST shows the players, STATS the
- statistics of every reading given.
+ meanings, and get a one-line answer. Typed as a question, LIST shows the
+ players, STATS the statistics of every reading given, HELP the rules again,
+ and QUIT ends the visit.
 
  Starting the door (the command line)
  ------------------------------------

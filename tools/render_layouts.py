@@ -3,6 +3,7 @@
 layout files against the screen geometry.
 
     tools/render_layouts.py [data directory] [output directory]
+    tools/render_layouts.py --real <build directory> [data directory] [output directory]
 
 For each layout file it plays what the door sends: the screen file after a
 clear, the question, the title box and the shaded positions, the signifier,
@@ -13,6 +14,11 @@ weekday or month label. It writes <n>-grid.png (ready to deal), <n>-signifier.pn
 highlighted under its card) and <n>-dealt.png (every card placed), plus
 screen.png (the screen file alone) and help-<page>.png (the help pages on the
 local console), and prints every problem it finds. Exit code 1 on problems.
+
+With --real it plays the readings through the door's own code instead (the
+render_screen program of the build, on the scripted platform, with the real
+card texts) and writes real-<n>-first.png, real-<n>-middle.png and
+real-<n>-dealt.png.
 """
 
 import os
@@ -20,7 +26,8 @@ import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ansi_screen import Screen, render_png  # noqa: E402
+from ansi_screen import Screen, load_dump, render_png  # noqa: E402
+import subprocess  # noqa: E402
 
 ESC = "\x1b"
 CRLF = "\r\n"
@@ -406,9 +413,30 @@ def render_help(out_dir, problems):
         render_png(screen, os.path.join(out_dir, f"help-{n}.png"))
 
 
+def render_real(build_dir, data_dir, out_dir):
+    program = os.path.join(build_dir, "render_screen")
+    failures = 0
+    for number in range(1, 6):
+        lines, _ = read_lines(os.path.join(data_dir, f"AUGURY.CL{number}"))
+        pauses = int(lines[4]) + (1 if lines[5] else 0)
+        for stage, keys in (("first", 0), ("middle", pauses // 2), ("dealt", pauses)):
+            dump = os.path.join(out_dir, f"real-{number}-{stage}.cells")
+            result = subprocess.run([program, os.path.abspath(data_dir), str(number), str(keys), dump])
+            failures += result.returncode != 0
+            render_png(load_dump(dump), os.path.join(out_dir, f"real-{number}-{stage}.png"))
+            os.remove(dump)
+    print(f"{failures} failed runs; pictures in {out_dir}")
+    return 1 if failures else 0
+
+
 def main():
     global DATA, SCREEN_LINES
     here = os.path.dirname(os.path.abspath(__file__))
+    if len(sys.argv) > 2 and sys.argv[1] == "--real":
+        data_dir = sys.argv[3] if len(sys.argv) > 3 else os.path.join(here, "..", "data")
+        out_dir = sys.argv[4] if len(sys.argv) > 4 else os.path.join(here, "..", "build", "art")
+        os.makedirs(out_dir, exist_ok=True)
+        return render_real(sys.argv[2], data_dir, out_dir)
     DATA = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "data")
     out_dir = sys.argv[2] if len(sys.argv) > 2 else os.path.join(here, "..", "build", "art")
     os.makedirs(out_dir, exist_ok=True)

@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -103,6 +104,10 @@ struct LayoutCase {
   bool celtic;
   std::set<std::pair<int, int>> crossing;  // positions whose boxes overlap on purpose
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* out) {
+  *out << c.file;
+}
 
 const LayoutCase kLayouts[] = {
     {"AUGURY.CL1", 7, false, false, {}},      {"AUGURY.CL2", 21, true, false, {}},
