@@ -10,6 +10,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console_screen.h"
@@ -575,6 +576,11 @@ TEST_F(LocalReading, SevenPointedStarInColourOnTheConsole) {
   const std::string today = Today();
   const auto plan = reading::DealPlan(3, 7, reading::WeekDay(today), today);
   std::set<std::string> names;
+  platform::ScreenModel frame;
+  frame.Print("\f");
+  for (const std::string& line : door::SplitTextLines(ReadBytes(dir_ / "AUGURY.SCR"))) {
+    frame.Print(line + "\r\n");
+  }
   for (const auto& step : plan) {
     const std::string label = "\xB7 " + step.label + " \xD6\xC4\xC4\xC4";
     ASSERT_TRUE(WaitScreen([&](const ConsoleScreen& s) {
@@ -592,11 +598,11 @@ TEST_F(LocalReading, SevenPointedStarInColourOnTheConsole) {
     names.insert(name);
     EXPECT_EQ(screen_.Attribute(2, 52 + static_cast<int>(open) + 2), 15);
     // The panel and the meaning area stay inside the screen file's frame.
-    EXPECT_EQ(At(3, 51, 1), "\xB3");
-    EXPECT_EQ(At(3, 77, 1), "\xB3");
+    for (const auto& [row, col] : {std::pair{3, 51}, {3, 77}, {19, 1}, {19, 51}}) {
+      EXPECT_EQ(At(row, col, 1), std::string(1, static_cast<char>(frame.cell(row, col).ch)))
+          << row << "," << col;
+    }
     EXPECT_NE(At(19, 2, 48), std::string(48, ' '));
-    EXPECT_EQ(At(19, 1, 1), "\xB3");
-    EXPECT_EQ(At(19, 51, 1), "\xB3");
     door_.SendConsole("\r");
   }
   EXPECT_EQ(names.size(), 7u);
