@@ -228,7 +228,10 @@ TEST_F(CardDrawTest, TwentyOneCardSpreadDealsColumnByColumnWithoutRepeatsOrTheSi
   session.cardsInAnsi = true;
   session.signifierCard = 36;
   for (int i = 0; i < 22; ++i) io.QueueLocalKey("\r");
+  io.SetSeed(500);
   DealLayout(door, session);
+  // A fresh seed for every card, never the clock's second shared by quick draws.
+  EXPECT_EQ(io.FreshSeed(), 521u);
   EXPECT_EQ(Highlighted(), (std::vector<int>{1,  8, 15, 2,  9, 16, 3,  10, 17, 4, 11,
                                              18, 5, 12, 19, 6, 13, 20, 7,  14, 21}));
   const std::vector<int> cards = CardsShown();

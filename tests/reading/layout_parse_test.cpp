@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace reading {
@@ -83,6 +84,35 @@ TEST(PositionsNeeded, TheFixedDealsNeedTheirPositions) {
   EXPECT_EQ(PositionsNeeded(2), 21);
   EXPECT_EQ(PositionsNeeded(4), 13);
   EXPECT_EQ(PositionsNeeded(1), 1);
+}
+
+TEST(ParseLayout, DamagedFilesNeverBreakTheRecord) {
+  std::mt19937 random(7);
+  const std::string valid = LayoutFile(5, "sig", "5");
+  const char pieces[] = {'\r', '\n', '\x1a', '0', '9', '-', ' ', 'x', '\xff', '\0'};
+  for (int round = 0; round < 3000; ++round) {
+    std::string bytes = valid;
+    const int edits = 1 + static_cast<int>(random() % 8);
+    for (int e = 0; e < edits && !bytes.empty(); ++e) {
+      const size_t at = random() % bytes.size();
+      switch (random() % 3) {
+        case 0:
+          bytes[at] = pieces[random() % sizeof pieces];
+          break;
+        case 1:
+          bytes.erase(at, 1 + random() % 20);
+          break;
+        default:
+          bytes.insert(at, 1, pieces[random() % sizeof pieces]);
+          break;
+      }
+    }
+    LayoutDefinition layout;
+    if (!ParseLayout(bytes, layout).empty()) continue;
+    ASSERT_GE(layout.positionCount, 1);
+    ASSERT_EQ(layout.pictureLines.size(), static_cast<size_t>(layout.positionCount) + 1);
+    ASSERT_EQ(layout.cardPictures.size(), static_cast<size_t>(layout.positionCount) + 1);
+  }
 }
 
 }  // namespace

@@ -113,7 +113,9 @@ TEST_F(ProgramFlowTest, RulesScreenTextsAndColours) {
   EXPECT_EQ(io.screen.cell(8, 1).attribute, 14);
   EXPECT_EQ(Row(11).substr(0, 15), ": Will it rain?");
   EXPECT_EQ(io.screen.cell(11, 1).attribute, 15);
-  EXPECT_NE(io.localOutput.find("etc...\r\n\x1b[0;1;33;40m\r\n\x1b[0;37;40mPress any key to continue"), std::string::npos)
+  EXPECT_NE(
+      io.localOutput.find("etc...\r\n\x1b[0;1;33;40m\r\n\x1b[0;37;40mPress any key to continue"),
+      std::string::npos)
       << "the empty line after the last rule is yellow";
   EXPECT_NE(io.localOutput.find("   stupid questions, like 'IS JOHN MY WIFE?', etc..."),
             std::string::npos);

@@ -1,0 +1,635 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "console_screen.h"
+#include "door/terminal.h"
+#include "door/text.h"
+#include "platform/screen_model.h"
+#include "pty_harness.h"
+#include "reading/calendar.h"
+#include "reading/card_texts.h"
+#include "reading/deal_plan.h"
+#include "reading/layout_parse.h"
+#include "reading/session_state.h"
+#include "reading/stats_file.h"
+
+// Whole readings through real pseudo-terminals: the door started as a board
+// starts it for a caller on a line, and as the operator starts it locally.
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kDouble(78, '\xCD');
+const std::string kSingle(78, '\xC4');
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string Today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%m-%d-%Y", &local);
+  return text;
+}
+
+// The text of door output without its escape sequences.
+std::string StripAnsi(std::string_view bytes) {
+  std::string text;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+      i += 2;
+      while (i < bytes.size() && !(bytes[i] >= '@' && bytes[i] <= '~')) ++i;
+      continue;
+    }
+    text += bytes[i];
+  }
+  return text;
+}
+
+// Lines of stripped output as the caller sees them: a CR without LF returns to
+// the start of the line, so only what follows the last one stays.
+std::vector<std::string> ScreenLines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  const std::string text = StripAnsi(bytes);
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    const size_t cr = line.rfind('\r');
+    if (cr != std::string::npos) line.erase(0, cr + 1);
+    line.erase(std::remove(line.begin(), line.end(), '\f'), line.end());
+    lines.push_back(line);
+    start = end + 2;
+  }
+  return lines;
+}
+
+// Stripped text with line ends and runs of blanks made single blanks, so that
+// wrapped and justified texts can be searched for.
+std::string Flowing(std::string_view bytes) {
+  std::string flowing;
+  for (const std::string& line : ScreenLines(bytes)) {
+    for (char c : line + " ") {
+      if (c == ' ' && (flowing.empty() || flowing.back() == ' ')) continue;
+      flowing += c;
+    }
+  }
+  return flowing;
+}
+
+int Occurrences(std::string_view text, std::string_view part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+// The texts between left and right in the output, where colour sequences may
+// stand around the text (as in the card and label boxes).
+struct Boxed {
+  std::string text;
+  bool rule = false;  // followed by a rule: a weekday or month label
+};
+std::vector<Boxed> BoxedTexts(std::string_view raw, std::string_view left, std::string_view right) {
+  std::vector<Boxed> found;
+  for (size_t at = raw.find(left); at != std::string_view::npos; at = raw.find(left, at + 1)) {
+    size_t i = at + left.size();
+    auto skipSequence = [&] {
+      if (raw.substr(i, 2) != "\x1b[") return;
+      while (i < raw.size() && raw[i] != 'm') ++i;
+      ++i;
+    };
+    skipSequence();
+    const size_t end = raw.find('\x1b', i);
+    if (end == std::string_view::npos) break;
+    Boxed box{std::string(raw.substr(i, end - i))};
+    i = end;
+    skipSequence();
+    if (raw.substr(i, right.size()) != right) continue;
+    box.rule = raw.substr(i + right.size(), 1) == "\xC4";
+    found.push_back(box);
+  }
+  return found;
+}
+
+class ReadingFlowTest : public ::testing::Test {
+ protected:
+  ReadingFlowTest() {
+    std::string pattern = (fs::temp_directory_path() / "veilcard-e2e-XXXXXX").string();
+    dir_ = ::mkdtemp(pattern.data());
+    for (const auto& entry : fs::directory_iterator(fs::path(VEILCARD_SOURCE_DIR) / "data")) {
+      if (entry.is_regular_file()) fs::copy_file(entry.path(), dir_ / entry.path().filename());
+    }
+    reading::ParseCardFile(ReadBytes(dir_ / "AUGURY.OVL"), cards_);
+    for (int n = 1; n <= 5; ++n) {
+      reading::ParseLayout(ReadBytes(dir_ / ("AUGURY.CL" + std::to_string(n))), layouts_[n]);
+    }
+  }
+  ~ReadingFlowTest() override {
+    std::error_code error;
+    fs::remove_all(dir_, error);
+  }
+
+  std::string CardName(int card) const { return reading::DecodeCardText(cards_.cardNames[card]); }
+  bool IsMajorArcana(const std::string& name) const {
+    for (int card = 1; card <= reading::kMajorArcana; ++card) {
+      if (CardName(card) == name) return true;
+    }
+    return false;
+  }
+
+  PtySession::Options InDataCopy(bool withLine) {
+    PtySession::Options options;
+    options.withLine = withLine;
+    options.workDir = dir_.string();
+    return options;
+  }
+
+  // The last entry of the question-and-answer log.
+  std::vector<std::string> LastLogEntry() {
+    const std::string log = ReadBytes(dir_ / "AUGURY.Q&A");
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = log.find("\r\n", start)) != std::string::npos; start = end + 2) {
+      lines.push_back(log.substr(start, end - start));
+    }
+    if (lines.size() < 4) return {};
+    return {lines.end() - 4, lines.end()};
+  }
+
+  fs::path dir_;
+  reading::CardStore cards_;
+  reading::LayoutDefinition layouts_[6];
+};
+
+// A caller on the line, the door started by a board with a DOOR.SYS.
+class RemoteReading : public ReadingFlowTest {
+ protected:
+  RemoteReading() : door_(InDataCopy(true)) {
+    WriteBytes(dir_ / "VEILCARD.CFG",
+               "SYSOPF=Sam\r\nSYSOPL=Sysop\r\nDOORFILE=DOOR.SYS\r\nMAXTIME=60\r\nKBTIME=5\r\n"
+               "COMPORT=0\r\nCOM1=" +
+                   door_.LinePath() + "\r\nEXTRA=Welcome to the Crystal Cave\r\n");
+    WriteDropFile("GR");
+  }
+
+  // A DOOR.SYS for ANN LEE on COM1 with an hour left; graphics "GR" or "NG".
+  void WriteDropFile(const std::string& graphics) {
+    const std::string lines[] = {"COM1:",
+                                 "38400",
+                                 "8",
+                                 "1",
+                                 "N",
+                                 "Y",
+                                 "Y",
+                                 "Y",
+                                 "Y",
+                                 "ANN LEE",
+                                 "SPRINGFIELD, IL",
+                                 "217 555-0101",
+                                 "217 555-0199",
+                                 "SECRET",
+                                 "30",
+                                 "112",
+                                 "11-28-2026",
+                                 "5400",
+                                 "60",
+                                 graphics,
+                                 "24",
+                                 "N",
+                                 "1,2,3",
+                                 "1",
+                                 "12-31-2027",
+                                 "42",
+                                 "Z",
+                                 "3",
+                                 "17",
+                                 "0",
+                                 "9999",
+                                 "04-01-1970"};
+    std::string drop;
+    for (const std::string& line : lines) drop += line + "\r\n";
+    WriteBytes(dir_ / "DOOR.SYS", drop);
+  }
+
+  // The caller's screen: what the line carried, shown by a terminal.
+  platform::ScreenModel CallerScreen() {
+    platform::ScreenModel screen;
+    screen.Print(door_.LineOutput());
+    return screen;
+  }
+  // The local console mirrors the caller's screen in rows 1-23 once it has
+  // caught up with what the door printed.
+  void ExpectConsoleMirrorsCaller(const std::string& where) {
+    const platform::ScreenModel caller = CallerScreen();
+    ConsoleScreen console;
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    int differing = 0;
+    do {
+      door_.Collect(Millis(20));
+      console = ConsoleScreen();
+      console.Feed(door_.ConsoleOutput());
+      differing = 0;
+      for (int row = 1; row <= 23; ++row) differing += console.Row(row) != caller.RowText(row);
+    } while (differing > 0 && std::chrono::steady_clock::now() < deadline);
+    for (int row = 1; row <= 23; ++row) {
+      EXPECT_EQ(console.Row(row), caller.RowText(row)) << where << ", row " << row;
+    }
+  }
+
+  void Reading(int layoutNumber, bool colour, const std::string& question);
+
+  PtySession door_;
+};
+
+void RemoteReading::Reading(int layoutNumber, bool colour, const std::string& question) {
+  SCOPED_TRACE("layout " + std::to_string(layoutNumber) + (colour ? ", colour" : ", plain"));
+  const reading::LayoutDefinition& layout = layouts_[layoutNumber];
+  const bool signifier = !layout.pictureLines[0].empty();
+  const bool majorOnly = layoutNumber == 1 || (layoutNumber == 5 && !colour);
+  ASSERT_TRUE(door_.WaitLine("Enter your question now and I will attempt to answer it"));
+  ASSERT_TRUE(door_.WaitLine(": "));
+  door_.SendLine(question + "\r");
+  ASSERT_TRUE(door_.WaitLine("Chose the layout you wish to use:"));
+  ASSERT_TRUE(door_.WaitLine("Your Choice (Q to Quit): "));
+  door_.SendLine(std::to_string(layoutNumber) + "\r");
+  if (layoutNumber == 5) {
+    ASSERT_TRUE(door_.WaitLine("Would you like to use the full deck, including the minor arcana?"));
+    door_.SendLine(colour ? "\r" : "n\r");
+  }
+  if (signifier) {
+    ASSERT_TRUE(door_.WaitLine("Choose your signifier (Q to Quit): "));
+    door_.SendLine("9\r");
+  }
+  ASSERT_TRUE(door_.WaitLine("Do you wish to display each card in ANSI? (Y/n/Q to Quit): "));
+  const size_t dealStart = door_.LineOutput().size();
+  door_.SendLine(colour ? "\r" : "n\r");
+  const int pauses = layout.positionCount + (signifier ? 1 : 0);
+  for (int i = 0; i < pauses; ++i) {
+    ASSERT_TRUE(door_.WaitLine("Press any key to continue: ")) << "pause " << i;
+    if (i == 1) ExpectConsoleMirrorsCaller("at the first card");
+    door_.SendLine("\r");
+  }
+  ASSERT_TRUE(door_.WaitLine("According to the cards, the answer to your question is:"));
+  ASSERT_TRUE(door_.WaitLine("Press any key to ask another question, or press Q to Quit now: "));
+  const std::string deal = door_.LineOutput().substr(dealStart);
+  const std::string today = Today();
+  const auto plan =
+      reading::DealPlan(layoutNumber, layout.positionCount, reading::WeekDay(today), today);
+  const std::string signifierName = CardName(36);  // choice 9
+
+  // The cards, in the order of the layout, none twice, never the signifier.
+  std::vector<std::string> names;
+  std::vector<std::string> labels;
+  if (colour) {
+    std::vector<int> highlighted;
+    for (const auto& step : plan) {
+      const size_t at =
+          deal.find(layout.highlightPrefix + layout.pictureLines[step.position] + "\x1b[0m");
+      ASSERT_NE(at, std::string::npos) << "position " << step.position;
+      highlighted.push_back(static_cast<int>(at));
+    }
+    EXPECT_TRUE(std::is_sorted(highlighted.begin(), highlighted.end()));
+    for (const Boxed& box : BoxedTexts(deal, "\xB7 ", " \xD6")) {
+      (box.rule ? labels : names).push_back(box.text);
+    }
+    // The same box holds the layout's title and the signifier's name.
+    auto signifierBoxes = BoxedTexts(deal, "\xBD ", " \xD3");
+    ASSERT_FALSE(signifierBoxes.empty());
+    EXPECT_EQ(signifierBoxes[0].text, layout.title);
+    signifierBoxes.erase(signifierBoxes.begin());
+    EXPECT_EQ(signifierBoxes.size(), signifier ? 1u : 0u);
+    if (signifier && !signifierBoxes.empty()) {
+      EXPECT_EQ(signifierBoxes[0].text, signifierName);
+    }
+    EXPECT_NE(deal.find("\x1b[23;2H"), std::string::npos);
+  } else {
+    const auto lines = ScreenLines(deal);
+    for (size_t i = 0; i + 2 < lines.size(); ++i) {
+      if (lines[i] != kDouble || lines[i + 2] != kSingle) continue;
+      std::string header = door::TrimBoth(lines[i + 1]);
+      if (header.size() > 10 && header.substr(header.size() - 10) == ", Reversed") {
+        header.resize(header.size() - 10);
+      }
+      const size_t dash = header.find(" - ");
+      if (signifier && names.empty() && labels.empty() &&
+          header == "Signifier - " + signifierName) {
+        continue;
+      }
+      if (layoutNumber == 3 || layoutNumber == 4) {
+        ASSERT_NE(dash, std::string::npos) << header;
+        labels.push_back(header.substr(0, dash));
+        header.erase(0, dash + 3);
+      }
+      names.push_back(header);
+    }
+    EXPECT_EQ(deal.find("\x1b[23;2H"), std::string::npos);
+    if (signifier) {
+      EXPECT_NE(deal.find("Signifier - " + signifierName), std::string::npos);
+    }
+  }
+  EXPECT_EQ(names.size(), plan.size());
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
+  for (const auto& name : names) {
+    if (signifier) {
+      EXPECT_NE(name, signifierName);
+    }
+    if (majorOnly) {
+      EXPECT_TRUE(IsMajorArcana(name)) << name;
+    }
+  }
+  std::vector<std::string> expectedLabels;
+  for (const auto& step : plan) {
+    if (colour ? step.labelInRow : !step.label.empty()) expectedLabels.push_back(step.label);
+  }
+  EXPECT_EQ(labels, expectedLabels);
+  // Every position meaning comes with its card (the column ones with three).
+  const std::string flowing = Flowing(deal);
+  for (const auto& step : plan) {
+    if (step.meaning.empty()) continue;
+    const std::string meaning = step.meaning.substr(0, step.meaning.size() - 2);
+    EXPECT_EQ(Occurrences(flowing, meaning), layoutNumber == 2 ? 3 : 1) << meaning;
+  }
+
+  // The answer on the screen is the one in the log, under the caller's name.
+  const auto answerLines = ScreenLines(deal.substr(deal.rfind("According to the cards")));
+  ASSERT_GE(answerLines.size(), 3u);
+  const std::string answer = answerLines[2];
+  EXPECT_FALSE(answer.empty());
+  EXPECT_NE(deal.find("Your question was:\r\n"), std::string::npos);
+  EXPECT_NE(StripAnsi(deal).find(door::UpperCase(question)), std::string::npos);
+  const auto entry = LastLogEntry();
+  ASSERT_EQ(entry.size(), 4u);
+  EXPECT_EQ(entry[0], std::string(79, '\xC4'));
+  EXPECT_EQ(entry[1].substr(0, 13), "U: ANN LEE - ");
+  EXPECT_EQ(entry[1].substr(entry[1].size() - 11), "/" + today);
+  EXPECT_EQ(entry[2], "Q: " + question);
+  EXPECT_EQ(entry[3], "A: " + answer);
+  ExpectConsoleMirrorsCaller("at the answer");
+  door_.SendLine("\r");
+}
+
+TEST_F(RemoteReading, RulesRefusalsAndStatisticsThenQuitAtTheMenu) {
+  ASSERT_TRUE(door_.Start(VEILCARD_BINARY, {"VEILCARD.CFG"}));
+  // A caller whose drop file says GR is not offered colour.
+  ASSERT_TRUE(door_.WaitLine("Veilcard!"));
+  ASSERT_TRUE(door_.WaitLine("Version 1.2"));
+  ASSERT_TRUE(door_.WaitLine("Welcome to the Crystal Cave"));
+  ASSERT_TRUE(door_.WaitLine("Loading data..."));
+  ASSERT_TRUE(door_.WaitLine("Press any key to continue: "));
+  EXPECT_EQ(door_.LineOutput().find("Would you like to turn ANSI on"), std::string::npos);
+  ExpectConsoleMirrorsCaller("on the title screen");
+  door_.SendLine("\r");
+  // A first visit: the rules, then the commands.
+  ASSERT_TRUE(door_.WaitLine("Now is the time to ask your question, here are a few simple rules"));
+  ASSERT_TRUE(door_.WaitLine("Press any key to continue: "));
+  door_.SendLine("\r");
+  ASSERT_TRUE(door_.WaitLine("To list other players type LIST (or just L) as your question."));
+  ASSERT_TRUE(door_.WaitLine("Type QUIT (or just Q) alone to end, HELP for other commands."));
+  ASSERT_TRUE(door_.WaitLine(": "));
+  door_.SendLine("What does it mean\r");
+  ASSERT_TRUE(door_.WaitLine("PLEASE DIRECT YOUR QUESTIONS TO THE FUTURE."));
+  ASSERT_TRUE(door_.WaitLine(": "));
+  door_.SendLine("\r");
+  ASSERT_TRUE(
+      door_.WaitLine("I HAVE ALREADY ANSWERED THAT QUESTION, TRY REPHRASING IT A DIFFERENT"));
+  ASSERT_TRUE(door_.WaitLine("WAY AND CONSENTRATE ON THE QUESTION ITSELF."));
+  ASSERT_TRUE(door_.WaitLine(": "));
+  door_.SendLine("Will the harvest be good?\r");
+  ASSERT_TRUE(door_.WaitLine("Your Choice (Q to Quit): "));
+  door_.SendLine("s\r");  // the statistics, then the menu again
+  // Through the statistics screens, whatever their pauses.
+  for (int i = 0; i < 20 && !door_.WaitLine("Chose the layout you wish to use:", Millis(1500));
+       ++i) {
+    door_.SendLine("c\r");
+  }
+  ASSERT_TRUE(door_.WaitLine("Your Choice (Q to Quit): "));
+  door_.SendLine("q\r");
+  ASSERT_TRUE(door_.WaitLine("Thanks for using Veilcard Version 1.2!"));
+  const auto end = door_.WaitExit();
+  ASSERT_TRUE(end.has_value());
+  EXPECT_TRUE(end->exited);
+  EXPECT_EQ(end->code, 0);
+}
+
+TEST_F(RemoteReading, EveryLayoutInBothPresentations) {
+  ASSERT_TRUE(door_.Start(VEILCARD_BINARY, {"VEILCARD.CFG"}));
+  ASSERT_TRUE(door_.WaitLine("Press any key to continue: "));
+  door_.SendLine("\r");
+  ASSERT_TRUE(door_.WaitLine("Press any key to continue: "));
+  door_.SendLine("\r");
+  int round = 0;
+  for (bool colour : {true, false}) {
+    for (int layoutNumber = 1; layoutNumber <= 5; ++layoutNumber) {
+      Reading(layoutNumber, colour,
+              "Will the harvest be good in round " + std::to_string(++round) + "?");
+      if (HasFatalFailure()) return;
+    }
+  }
+  ASSERT_TRUE(door_.WaitLine(": "));
+  door_.SendLine("Q\r");
+  ASSERT_TRUE(door_.WaitLine("Thanks for using Veilcard Version 1.2!"));
+  const auto end = door_.WaitExit();
+  ASSERT_TRUE(end.has_value());
+  EXPECT_TRUE(end->exited);
+  EXPECT_EQ(end->code, 0);
+  // The run's ten readings reached the statistics file.
+  reading::SessionState saved;
+  ASSERT_FALSE(
+      reading::LoadStatisticsFile((dir_ / "AUGURY.STS").string(), "ANN LEE", Today(), saved)
+          .has_value());
+  EXPECT_EQ(saved.statsHeader.Get(reading::StatsHeader::kQuestionsAsked), 10);
+  EXPECT_EQ(saved.player.totalQuestions(), 10);
+  EXPECT_EQ(saved.player.helpSeen(), 'X');
+}
+
+TEST_F(RemoteReading, ACallerWithoutColourIsOfferedItAndCanRefuseIt) {
+  WriteDropFile("NG");
+  ASSERT_TRUE(door_.Start(VEILCARD_BINARY, {"VEILCARD.CFG"}));
+  ASSERT_TRUE(door_.WaitLine("Your configuration says that you do not or cannot support"));
+  ASSERT_TRUE(door_.WaitLine("Would you like to turn ANSI on for this program only? (Y/n): "));
+  // The offer itself is shown in colour, so that the caller can judge.
+  EXPECT_NE(door_.LineOutput().find("\x1b[0;1;35;40mthese lines will be in a different color."),
+            std::string::npos);
+  const size_t offer = door_.LineOutput().size();
+  door_.SendLine("n\r");
+  ASSERT_TRUE(door_.WaitLine("Press any key to continue: "));
+  // From the title screen on, which begins with a clear.
+  const size_t afterOffer = door_.LineOutput().find('\f', offer);
+  door_.SendLine("\r");
+  ASSERT_TRUE(door_.WaitLine("Press any key to continue: "));
+  door_.SendLine("\r");
+  ASSERT_TRUE(door_.WaitLine("Type QUIT (or just Q) alone to end, HELP for other commands."));
+  door_.SendLine("Will the river rise?\r");
+  ASSERT_TRUE(door_.WaitLine("Your Choice (Q to Quit): "));
+  door_.SendLine("1\r");
+  // Without colour the display question is not asked: the cards come as text.
+  for (int i = 0; i < layouts_[1].positionCount; ++i) {
+    ASSERT_TRUE(door_.WaitLine("Press any key to continue: "));
+    door_.SendLine("\r");
+  }
+  ASSERT_TRUE(door_.WaitLine("Press any key to ask another question, or press Q to Quit now: "));
+  door_.SendLine("q\r");
+  ASSERT_TRUE(door_.WaitLine("Thanks for using Veilcard Version 1.2!"));
+  const auto end = door_.WaitExit();
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(end->code, 0);
+  const std::string after = door_.LineOutput().substr(afterOffer);
+  EXPECT_EQ(after.find("Do you wish to display each card in ANSI?"), std::string::npos);
+  EXPECT_EQ(after.find('\x1b'), std::string::npos) << "no escape sequence after N";
+  EXPECT_EQ(Occurrences(after, kDouble), 2 * layouts_[1].positionCount);
+}
+
+// The operator at the keyboard: everything happens on the console alone.
+class LocalReading : public ReadingFlowTest {
+ protected:
+  LocalReading() : door_(InDataCopy(false)) {}
+
+  // Polls the console until the condition holds for what it shows.
+  bool WaitScreen(const std::function<bool(const ConsoleScreen&)>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    do {
+      door_.Collect(Millis(20));
+      screen_ = ConsoleScreen();
+      screen_.Feed(door_.ConsoleOutput());
+      if (condition(screen_)) return true;
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+  }
+  bool WaitShown(const std::string& text) {
+    return WaitScreen([&](const ConsoleScreen& screen) {
+      for (int row = 1; row <= 25; ++row) {
+        if (screen.Row(row).find(text) != std::string::npos) return true;
+      }
+      return false;
+    });
+  }
+  std::string Dump() {
+    std::string all;
+    for (int row = 1; row <= 25; ++row) all += screen_.Row(row) + "\n";
+    return all;
+  }
+  std::string At(int row, int col, int width) { return screen_.Row(row).substr(col - 1, width); }
+
+  PtySession door_;
+  ConsoleScreen screen_;
+};
+
+TEST_F(LocalReading, SevenPointedStarInColourOnTheConsole) {
+  ASSERT_TRUE(door_.Start(VEILCARD_BINARY, {"local"}));
+  ASSERT_TRUE(WaitShown("Enter your first and last name (RETURN for SAM SYSOP): "));
+  door_.SendConsole("\r");
+  ASSERT_TRUE(WaitShown("Loading data..."));
+  ASSERT_TRUE(WaitShown("Press any key to continue: "));
+  EXPECT_EQ(screen_.Row(1), door::CenterText("Veilcard!", 78) + "  ");
+  EXPECT_EQ(screen_.Attribute(1, 1), 0x70);
+  EXPECT_NE(screen_.Row(24).find(" SAM SYSOP (LOCAL) "), std::string::npos);
+  door_.SendConsole("\r");
+  ASSERT_TRUE(WaitShown("Now is the time to ask your question"));
+  ASSERT_TRUE(WaitShown("Press any key to continue: "));
+  door_.SendConsole("\r");
+  ASSERT_TRUE(WaitShown("Enter your question now and I will attempt to answer it accurately..."));
+  door_.SendConsole("Will the stars align?\r");
+  ASSERT_TRUE(WaitShown("Your Choice (Q to Quit): "));
+  door_.SendConsole("3\r");
+  ASSERT_TRUE(WaitShown("Choose your signifier (Q to Quit): "));
+  door_.SendConsole("1\r");
+  ASSERT_TRUE(WaitShown("Do you wish to display each card in ANSI? (Y/n/Q to Quit): "));
+  door_.SendConsole("\r");
+
+  // The signifier in its box over the panel, the cursor parked at row 23.
+  const std::string queen = CardName(33);
+  ASSERT_TRUE(WaitScreen([&](const ConsoleScreen& s) {
+    return s.Row(23).substr(1, 26) == "Press any key to continue:" &&
+           s.Row(2).find("\xBD " + queen + " \xD3") != std::string::npos;
+  }));
+  EXPECT_EQ(At(2, 52, 1), "\xC4");
+  EXPECT_EQ(At(2, 76, 1), "\xC4");
+  EXPECT_EQ(screen_.Row(2).find("\xBD " + queen), 50 + (27 - (queen.size() + 4)) / 2);
+  EXPECT_NE(At(3, 52, 25), std::string(25, ' '));
+  EXPECT_NE(screen_.Row(2).find("7 Pointed Star"), std::string::npos);
+  door_.SendConsole("\r");
+
+  const std::string today = Today();
+  const auto plan = reading::DealPlan(3, 7, reading::WeekDay(today), today);
+  std::set<std::string> names;
+  platform::ScreenModel frame;
+  frame.Print("\f");
+  for (const std::string& line : door::SplitTextLines(ReadBytes(dir_ / "AUGURY.SCR"))) {
+    frame.Print(line + "\r\n");
+  }
+  for (const auto& step : plan) {
+    const std::string label = "\xB7 " + step.label + " \xD6\xC4\xC4\xC4";
+    ASSERT_TRUE(WaitScreen([&](const ConsoleScreen& s) {
+      return s.Row(18).substr(2, label.size()) == label &&
+             s.Row(23).substr(1, 26) == "Press any key to continue:";
+    })) << step.label;
+    // The card's title box on the panel rule, its text below, the meaning at the bottom.
+    const std::string rule = At(2, 52, 25);
+    const size_t open = rule.find("\xB7 ");
+    const size_t close = rule.find(" \xD6");
+    ASSERT_NE(open, std::string::npos);
+    ASSERT_NE(close, std::string::npos);
+    const std::string name = rule.substr(open + 2, close - open - 2);
+    EXPECT_NE(name, queen);
+    names.insert(name);
+    EXPECT_EQ(screen_.Attribute(2, 52 + static_cast<int>(open) + 2), 15);
+    // The panel and the meaning area stay inside the screen file's frame.
+    for (const auto& [row, col] : {std::pair{3, 51}, {3, 77}, {19, 1}, {19, 51}}) {
+      EXPECT_EQ(At(row, col, 1), std::string(1, static_cast<char>(frame.cell(row, col).ch)))
+          << row << "," << col;
+    }
+    EXPECT_NE(At(19, 2, 48), std::string(48, ' '));
+    door_.SendConsole("\r");
+  }
+  EXPECT_EQ(names.size(), 7u);
+
+  ASSERT_TRUE(WaitShown("Press any key to ask another question, or press Q to Quit now: "))
+      << Dump();
+  EXPECT_EQ(At(3, 1, 21), "WILL THE STARS ALIGN?");
+  const std::string answer = door::TrimBoth(screen_.Row(7));
+  EXPECT_FALSE(answer.empty());
+  door_.SendConsole("q\r");
+  const auto end = door_.WaitExit();
+  ASSERT_TRUE(end.has_value());
+  EXPECT_TRUE(end->exited);
+  EXPECT_EQ(end->code, 0);
+  // The last screen, before the console is handed back below the status lines.
+  const std::string& out = door_.ConsoleOutput();
+  screen_ = ConsoleScreen();
+  screen_.Feed(out.substr(0, out.rfind("\x1b[25;1H")));
+  EXPECT_EQ(At(1, 1, 38), "Thanks for using Veilcard Version 1.2!");
+  EXPECT_EQ(screen_.Attribute(1, 1), 15);
+  EXPECT_NE(screen_.Row(25).find("F8-Exit"), std::string::npos);
+  const auto entry = LastLogEntry();
+  ASSERT_EQ(entry.size(), 4u);
+  EXPECT_EQ(entry[1].substr(0, 15), "U: SAM SYSOP - ");
+  EXPECT_EQ(entry[2], "Q: Will the stars align?");
+  EXPECT_EQ(entry[3], "A: " + answer);
+}
+
+}  // namespace
+}  // namespace e2e
