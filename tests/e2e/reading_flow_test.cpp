@@ -617,10 +617,10 @@ TEST_F(LocalReading, SevenPointedStarInColourOnTheConsole) {
   ASSERT_TRUE(end.has_value());
   EXPECT_TRUE(end->exited);
   EXPECT_EQ(end->code, 0);
-  // The last screen, before the console is handed back below the status lines.
-  const std::string& out = door_.ConsoleOutput();
+  // The last screen: handing the console back leaves the farewell and the
+  // status lines where they are.
   screen_ = ConsoleScreen();
-  screen_.Feed(out.substr(0, out.rfind("\x1b[25;1H")));
+  screen_.Feed(door_.ConsoleOutput());
   EXPECT_EQ(At(1, 1, 38), "Thanks for using Veilcard Version 1.2!");
   EXPECT_EQ(screen_.Attribute(1, 1), 15);
   EXPECT_NE(screen_.Row(25).find("F8-Exit"), std::string::npos);
