@@ -11,7 +11,9 @@ namespace {
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+    const auto lower = [](char c) {
+      return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+    };
     if (lower(a[i]) != lower(b[i])) return false;
   }
   return true;
@@ -32,7 +34,8 @@ std::string FindFile(std::string_view name) {
   std::string match;
   for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
     const std::string candidate = it->path().filename().string();
-    if (SameIgnoringCase(candidate, leaf) && (match.empty() || candidate < match)) match = candidate;
+    if (SameIgnoringCase(candidate, leaf) && (match.empty() || candidate < match))
+      match = candidate;
   }
   if (match.empty()) return written;
   return path.has_parent_path() ? (directory / match).string() : match;

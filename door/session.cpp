@@ -10,7 +10,8 @@ DoorState::DoorState(platform::Platform& platform)
       clockBaseMillis(platform.MonotonicMillis()) {}
 
 std::int32_t ClockNow(const DoorState& door) {
-  const double elapsed = static_cast<double>(door.io.MonotonicMillis() - door.clockBaseMillis) / 1000.0;
+  const double elapsed =
+      static_cast<double>(door.io.MonotonicMillis() - door.clockBaseMillis) / 1000.0;
   return static_cast<std::int32_t>(std::lround(door.clockBaseSeconds + elapsed));
 }
 

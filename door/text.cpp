@@ -11,18 +11,28 @@ namespace {
 unsigned char UpperByte(unsigned char c) {
   if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 'a' + 'A');
   switch (c) {
-    case 132: return 142;  // ä
-    case 148: return 153;  // ö
-    case 129: return 154;  // ü
-    case 130: return 144;  // é
-    case 164: return 165;  // ñ
-    case 134: return 143;  // å
-    case 135: return 128;  // ç
-    default: return c;
+    case 132:
+      return 142;  // ä
+    case 148:
+      return 153;  // ö
+    case 129:
+      return 154;  // ü
+    case 130:
+      return 144;  // é
+    case 164:
+      return 165;  // ñ
+    case 134:
+      return 143;  // å
+    case 135:
+      return 128;  // ç
+    default:
+      return c;
   }
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 }  // namespace
 

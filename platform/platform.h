@@ -22,11 +22,11 @@ struct PortStatus {
 
 // How to open the caller's line.
 struct LineSettings {
-  std::string device;          // a device path, or "STDIO" for standard input and output
-  std::int32_t speed = 0;      // 0 leaves the device's speed as it is
-  char parity = 'N';           // N, O or E
-  int dataBits = 8;            // 5 to 8
-  int stopBits = 1;            // 1 or 2
+  std::string device;                // a device path, or "STDIO" for standard input and output
+  std::int32_t speed = 0;            // 0 leaves the device's speed as it is
+  char parity = 'N';                 // N, O or E
+  int dataBits = 8;                  // 5 to 8
+  int stopBits = 1;                  // 1 or 2
   bool ignoreClearToSend = false;    // CS
   bool ignoreDataSetReady = false;   // DS
   bool ignoreCarrierDetect = false;  // CD: do not wait for carrier while opening
