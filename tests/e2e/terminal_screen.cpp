@@ -65,13 +65,13 @@ void TerminalScreen::Control(char c) {
 }
 
 void TerminalScreen::LineFeed() {
-  if (row_ < kRows - 1) {
-    ++row_;
+  if (row_ != bottom_) {
+    row_ = std::min(row_ + 1, kRows - 1);
     return;
   }
-  scrollback_.push_back(Row(1));
-  std::rotate(cells_.begin(), cells_.begin() + 1, cells_.end());
-  cells_.back().fill(" ");
+  if (top_ == 0) scrollback_.push_back(Row(1));
+  std::rotate(cells_.begin() + top_, cells_.begin() + top_ + 1, cells_.begin() + bottom_ + 1);
+  cells_[bottom_].fill(" ");
 }
 
 int TerminalScreen::Param(size_t index, int fallback) const {
@@ -124,6 +124,11 @@ void TerminalScreen::Sequence(char final) {
       blank(row_, mode == 0 ? col_ : 0, mode == 1 ? col_ : kCols - 1);
       break;
     }
+    case 'r':  // the scroll region; the cursor goes home
+      top_ = clampRow(Param(0, 1) - 1);
+      bottom_ = std::max(top_, clampRow(Param(1, kRows) - 1));
+      row_ = col_ = 0;
+      break;
     default:
       break;  // colours and everything else leave the text as it is
   }

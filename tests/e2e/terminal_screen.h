@@ -9,8 +9,9 @@
 // enough to read a door's console in end-to-end tests. It follows text, CR,
 // LF, BS and the cursor and erase sequences (CUP/HVP, CUU/CUD/CUF/CUB, ED, EL);
 // colours and modes are read past. UTF-8 glyphs take one cell each. Text stops
-// at the right edge (the door's console turns autowrap off), LF on the last row
-// scrolls, and rows scrolled off the top are kept, as a terminal's scrollback.
+// at the right edge (the door's console turns autowrap off), LF on the bottom
+// row of the scroll region (ESC [ top ; bottom r) scrolls that region, and rows
+// scrolled off the top of the screen are kept, as a terminal's scrollback.
 namespace e2e {
 
 class TerminalScreen {
@@ -39,6 +40,8 @@ class TerminalScreen {
   std::array<std::array<std::string, kCols>, kRows> cells_;
   int row_ = 0;
   int col_ = 0;
+  int top_ = 0;  // the scroll region, 0-based rows
+  int bottom_ = kRows - 1;
   State state_ = State::kText;
   std::string params_;
   std::string glyph_;

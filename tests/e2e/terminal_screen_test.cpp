@@ -39,6 +39,16 @@ TEST(TerminalScreen, KeepsRowsScrolledOffTheTop) {
   EXPECT_FALSE(screen.Shows("absent"));
 }
 
+TEST(TerminalScreen, ScrollsOnlyTheScrollRegion) {
+  // How the console scrolls the text window: rows 1-23 move, the status lines stay.
+  TerminalScreen screen;
+  screen.Feed("top\x1b[2;1Hsecond\x1b[24;1Hstatus\x1b[1;23r\x1b[23;1H\nnew\x1b[r");
+  EXPECT_EQ(screen.Row(1).substr(0, 6), "second");
+  EXPECT_EQ(screen.Row(23).substr(0, 3), "new");
+  EXPECT_EQ(screen.Row(24).substr(0, 6), "status");
+  EXPECT_TRUE(screen.Shows("top"));
+}
+
 TEST(TerminalScreen, CarriesASequenceOverFeeds) {
   TerminalScreen screen;
   screen.Feed("\x1b[2");
