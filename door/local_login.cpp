@@ -34,12 +34,18 @@ void LocalLogin(DoorState& door) {
   door.IdleLimit = kLocalAllowance;
   door.TimeLeft = kLocalAllowance;
   door.io.ClearWholeScreen();
-  if (door.StartMode == "NONE") {
+  // Without a configured operator name there is nothing to fall back on, and a
+  // blank caller name would stay in the player list: the name must be typed.
+  const bool operatorNamed = !TrimBoth(door.SysopName).empty();
+  if (door.StartMode == "NONE" && operatorNamed) {
     door.CallerName = door.SysopName;
     return;
   }
-  door.io.LocalPrint("Enter your first and last name (RETURN for " + door.SysopName + "): ");
-  const std::string answer = TrimBoth(LineInput(door, 7, 20, 0, "", 7, "", ""));
+  std::string answer;
+  do {
+    door.io.LocalPrint("Enter your first and last name (RETURN for " + door.SysopName + "): ");
+    answer = TrimBoth(LineInput(door, 7, 20, 0, "", 7, "", ""));
+  } while (answer.empty() && !operatorNamed);
   door.TimeCheckOff = false;
   door.CallerName = answer.empty() ? door.SysopName : UpperCase(answer);
 }

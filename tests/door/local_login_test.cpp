@@ -33,6 +33,19 @@ TEST_F(LocalLoginTest, PromptIsLocalOnlyAndEmptyAnswerTakesTheOperator) {
   EXPECT_EQ(io.lineOutput, "");
 }
 
+TEST_F(LocalLoginTest, WithNoOperatorNameConfiguredAnEmptyAnswerAsksAgain) {
+  // SYSOPF= and SYSOPL= left out: RETURN would log in a blank name, which the
+  // player list would keep for good. NONE has no name to take either.
+  for (const char* mode : {"", "NONE"}) {
+    door.StartMode = mode;
+    door.SysopName = " ";
+    io.QueueLocalKeys("\r  \rann lee\r");
+    LocalLogin(door);
+    EXPECT_EQ(door.CallerName, "ANN LEE") << mode;
+    EXPECT_FALSE(door.TimeCheckOff) << mode;
+  }
+}
+
 TEST_F(LocalLoginTest, NoneStartNeverTimesOut) {
   door.StartMode = "NONE";
   door.SysopName = "SAM SYSOP";
