@@ -227,6 +227,10 @@ TEST_F(CardDrawTest, TwentyOneCardSpreadDealsColumnByColumnWithoutRepeatsOrTheSi
   MarkedLayout(2, 21, true);
   session.cardsInAnsi = true;
   session.signifierCard = 36;
+  for (int c = 1; c <= kCardCount; ++c) {
+    SetCard(c, "Card " + CardCode(c), "Description of " + CardCode(c) + ".",
+            " 2Upright " + CardCode(c) + ".", "-1Reversed " + CardCode(c) + ".");
+  }
   for (int i = 0; i < 22; ++i) io.QueueLocalKey("\r");
   io.SetSeed(500);
   DealLayout(door, session);
@@ -240,10 +244,11 @@ TEST_F(CardDrawTest, TwentyOneCardSpreadDealsColumnByColumnWithoutRepeatsOrTheSi
   std::set<int> distinct(cards.begin(), cards.end());
   EXPECT_EQ(distinct.size(), 22u);
   EXPECT_EQ(std::count(session.usedCards.begin(), session.usedCards.end(), 'X'), 22);
-  EXPECT_EQ(
-      session.readingScore,
-      0 + static_cast<int>(std::count(io.localOutput.begin(), io.localOutput.end(), 'U')) * 0 +
-          session.readingScore);
+  // Each card adds 2 upright and -1 reversed; the signifier adds nothing.
+  const int upright = Occurrences("Upright [A-Z][a-z]\\.");
+  const int reversed = Occurrences("Reversed [A-Z][a-z]\\.");
+  EXPECT_EQ(upright + reversed, 21);
+  EXPECT_EQ(session.readingScore, 2 * upright - reversed);
 }
 
 TEST_F(CardDrawTest, SignifierIsShownInItsOwnBoxAndAddsNothing) {
