@@ -130,7 +130,8 @@ bool ApplyKey(DoorState& door, const InputRules& rules, const std::string& key, 
   }
   if (rules.limited) {
     ColorPrint(door, rules.inputColour, 0, key);
-  } else if (!rules.mask.empty()) {
+  } else if (!rules.mask.empty() && line.size() < most) {
+    // The key that fills an unlimited line waits for Enter unshown, mask or not.
     ColorPrint(door, rules.inputColour, 0, rules.mask);
   }
   return false;
