@@ -1,3 +1,4 @@
+#include <climits>
 #include <random>
 
 #include "door/input.h"
@@ -36,6 +37,7 @@ TEST_F(LineInputTest, EachModeEditsAndEchoesAsTheBoardsExpect) {
       {"mask echoed for unlimited input", -3, 0, "*", "", "ab\r", "ab", "**\r\r\n"},
       {"key filling an unlimited line shows no mask", -3, 0, "*", "", "abcd\r", "abc", "**\r\r\n"},
       {"unlimited without mask echoes nothing", -3, 0, "", "", "ab\r", "ab", "\r\r\n"},
+      {"most negative length", INT_MIN, 0, "", "", "ab\r", "ab", "\r\r\n"},
       {"full line ends by itself", 3, 1, "", "", "abc", "abc", "abc\r\n"},
       {"full line without line end", 2, -1, "", "", "ab", "ab", "ab"},
       {"controls, DEL and 128-255 ignored", 10, 0, "", "",
