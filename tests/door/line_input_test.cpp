@@ -45,6 +45,8 @@ TEST_F(LineInputTest, EachModeEditsAndEchoesAsTheBoardsExpect) {
        "a\r",
        "a", "a\r\r\n"},
       {"line feed after CR ignored", 10, 0, "", "", "\na\r", "a", "a\r\r\n"},
+      {"DEL does not erase", 10, 0, "", "", "ab\x7f\r", "ab", "ab\r\r\n"},
+      {"a pause ignores controls, DEL and 128-255", -1, -1, "", "", "\t\x7f\xe9\bk", "k", ""},
       {"returned as typed", 20, 0, "", "", " Mixed Case \r", " Mixed Case ", " Mixed Case \r\r\n"},
   };
   for (const auto& c : cases) {

@@ -117,6 +117,16 @@ TEST_F(TextFileTest, ALockedFileIsTriedTenTimesOneSecondApart) {
             std::string::npos);
 }
 
+TEST_F(TextFileTest, CarrierLostWhileAFileIsSentStopsTheOutputWithCodeSeven) {
+  WriteLines("SHOW.TXT", 60);
+  io.DropCarrierAfterBytes(20);  // the far end hangs up after the fifth line
+  EXPECT_EQ(ExitCodeOf([&] { PrintFile(door, -2, "SHOW.TXT"); }), 7);
+  EXPECT_EQ(io.lineOutput, "L1\r\nL2\r\nL3\r\nL4\r\nL5\r\n");
+  EXPECT_EQ(io.localOutput.find("L6\r\n"), std::string::npos);
+  EXPECT_NE(io.localOutput.find("has dropped carrier!"), std::string::npos);
+  EXPECT_FALSE(io.LineIsOpen());
+}
+
 TEST_F(TextFileTest, HelpShowsTheFileLocallyAndGoesOnOnlyForY) {
   struct Case {
     const char* key;
