@@ -1,5 +1,6 @@
 #include "door/text_file.h"
 
+#include <climits>
 #include <fstream>
 
 #include "door_fixture.h"
@@ -52,6 +53,7 @@ TEST_F(TextFileTest, PagesHold22LinesAfterAClearThen23) {
       {"cursor on the last window row", 30, -1, 23, "\r\r", 30, 2, "L1\r\n"},
       {"mode 2 clears but never pauses", 60, 2, 5, "", 60, 0, ""},
       {"mode -2 neither clears nor pauses", 60, -2, 5, "", 60, 0, ""},
+      {"most negative mode pauses without a clear", 30, INT_MIN, 1, "\r", 30, 1, "L22\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
