@@ -118,7 +118,7 @@ bool ApplyKey(DoorState& door, const InputRules& rules, const std::string& key, 
   if (!rules.allowedChars.empty() && rules.allowedChars.find(key[0]) == std::string_view::npos) {
     return false;
   }
-  const size_t most = static_cast<size_t>(std::abs(rules.maxLength));
+  const auto most = static_cast<size_t>(std::abs(static_cast<long long>(rules.maxLength)));
   line += key;
   if (line.size() == most && !rules.endOnEnter) {
     lastKey = key;
@@ -130,7 +130,8 @@ bool ApplyKey(DoorState& door, const InputRules& rules, const std::string& key, 
   }
   if (rules.limited) {
     ColorPrint(door, rules.inputColour, 0, key);
-  } else if (!rules.mask.empty()) {
+  } else if (!rules.mask.empty() && line.size() < most) {
+    // The key that fills an unlimited line waits for Enter unshown, mask or not.
     ColorPrint(door, rules.inputColour, 0, rules.mask);
   }
   return false;

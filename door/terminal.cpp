@@ -48,7 +48,7 @@ std::string AnsiColor(const DoorState& door, int attribute) {
 
 std::string AnsiLocate(const DoorState& door, int row, int col) {
   if (!door.AnsiMode) return {};
-  if (row * col == 0) return "\x1b[H";
+  if (row == 0 || col == 0) return "\x1b[H";
   return "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
 }
 

@@ -1,7 +1,5 @@
 #include "door/text_file.h"
 
-#include <cstdlib>
-
 #include "door/door_exit.h"
 #include "door/error_report.h"
 #include "door/file_names.h"
@@ -28,7 +26,7 @@ void PrintFile(DoorState& door, int mode, const std::string& fileName) {
       ClearScreen(door);
     }
   }
-  bool continuous = std::abs(mode) == 2;
+  bool continuous = mode == 2 || mode == -2;
   if (!FileExists(fileName)) ErrorReport(door, -8, fileName);
   // The page counts from the cursor's row, so a page after a clear holds 22 lines.
   int lineCount = door.io.CursorRow();

@@ -1,3 +1,4 @@
+#include <climits>
 #include <random>
 
 #include "door/input.h"
@@ -33,8 +34,10 @@ TEST_F(LineInputTest, EachModeEditsAndEchoesAsTheBoardsExpect) {
       {"allowed set", 1, 9876, "Y", "YNCync", "xq1n\r", "n", "Y\bn\r"},
       {"any key ends, nothing echoed", -1, -1, "", "", "k", "k", ""},
       {"Enter ends a pause", -1, -1, "", "", "\r", "", ""},
-      {"mask echoed for unlimited input", -3, 0, "*", "", "abcd\r", "abc", "***\r\r\n"},
+      {"mask echoed for unlimited input", -3, 0, "*", "", "ab\r", "ab", "**\r\r\n"},
+      {"key filling an unlimited line shows no mask", -3, 0, "*", "", "abcd\r", "abc", "**\r\r\n"},
       {"unlimited without mask echoes nothing", -3, 0, "", "", "ab\r", "ab", "\r\r\n"},
+      {"most negative length", INT_MIN, 0, "", "", "ab\r", "ab", "\r\r\n"},
       {"full line ends by itself", 3, 1, "", "", "abc", "abc", "abc\r\n"},
       {"full line without line end", 2, -1, "", "", "ab", "ab", "ab"},
       {"controls, DEL and 128-255 ignored", 10, 0, "", "",
@@ -42,6 +45,8 @@ TEST_F(LineInputTest, EachModeEditsAndEchoesAsTheBoardsExpect) {
        "a\r",
        "a", "a\r\r\n"},
       {"line feed after CR ignored", 10, 0, "", "", "\na\r", "a", "a\r\r\n"},
+      {"DEL does not erase", 10, 0, "", "", "ab\x7f\r", "ab", "ab\r\r\n"},
+      {"a pause ignores controls, DEL and 128-255", -1, -1, "", "", "\t\x7f\xe9\bk", "k", ""},
       {"returned as typed", 20, 0, "", "", " Mixed Case \r", " Mixed Case ", " Mixed Case \r\r\n"},
   };
   for (const auto& c : cases) {

@@ -43,7 +43,7 @@ TEST_F(TerminalTest, AnsiLocateHomesWhenRowOrColumnIsZero) {
     const char* sequence;
   } cases[] = {
       {0, 5, "\x1b[H"},      {5, 0, "\x1b[H"},    {0, 0, "\x1b[H"},
-      {2, 51, "\x1b[2;51H"}, {1, 1, "\x1b[1;1H"},
+      {2, 51, "\x1b[2;51H"}, {1, 1, "\x1b[1;1H"}, {70000, 70000, "\x1b[70000;70000H"},
   };
   for (const auto& c : cases) EXPECT_EQ(AnsiLocate(door, c.row, c.col), c.sequence);
 }

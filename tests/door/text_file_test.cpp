@@ -1,5 +1,6 @@
 #include "door/text_file.h"
 
+#include <climits>
 #include <fstream>
 
 #include "door_fixture.h"
@@ -52,6 +53,7 @@ TEST_F(TextFileTest, PagesHold22LinesAfterAClearThen23) {
       {"cursor on the last window row", 30, -1, 23, "\r\r", 30, 2, "L1\r\n"},
       {"mode 2 clears but never pauses", 60, 2, 5, "", 60, 0, ""},
       {"mode -2 neither clears nor pauses", 60, -2, 5, "", 60, 0, ""},
+      {"most negative mode pauses without a clear", 30, INT_MIN, 1, "\r", 30, 1, "L22\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -115,6 +117,16 @@ TEST_F(TextFileTest, ALockedFileIsTriedTenTimesOneSecondApart) {
   EXPECT_NE(io.localOutput.find("Error #1 occured within the PrintFile SUB.\r\n"
                                 "      * File sharing timeout error.\r\n"),
             std::string::npos);
+}
+
+TEST_F(TextFileTest, CarrierLostWhileAFileIsSentStopsTheOutputWithCodeSeven) {
+  WriteLines("SHOW.TXT", 60);
+  io.DropCarrierAfterBytes(20);  // the far end hangs up after the fifth line
+  EXPECT_EQ(ExitCodeOf([&] { PrintFile(door, -2, "SHOW.TXT"); }), 7);
+  EXPECT_EQ(io.lineOutput, "L1\r\nL2\r\nL3\r\nL4\r\nL5\r\n");
+  EXPECT_EQ(io.localOutput.find("L6\r\n"), std::string::npos);
+  EXPECT_NE(io.localOutput.find("has dropped carrier!"), std::string::npos);
+  EXPECT_FALSE(io.LineIsOpen());
 }
 
 TEST_F(TextFileTest, HelpShowsTheFileLocallyAndGoesOnOnlyForY) {

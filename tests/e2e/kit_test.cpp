@@ -48,7 +48,9 @@ class KitDemoTest : public ::testing::Test {
     EXPECT_TRUE(end->exited);
     EXPECT_EQ(end->code, code);
     EXPECT_TRUE(SameMode(consoleBefore_, door_->ConsoleMode())) << "console mode not restored";
-    EXPECT_TRUE(door_->Screen().Shows(" F8-Exit")) << "status lines gone";
+    EXPECT_TRUE(door_->Screen().Row(25).starts_with(" F8-Exit")) << "status lines gone\n"
+                                                                 << ScreenText();
+    EXPECT_TRUE(door_->Screen().Row(24).starts_with(" TEST CALLER ")) << ScreenText();
   }
 
   // The console screen, for failure messages.
