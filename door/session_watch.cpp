@@ -58,9 +58,19 @@ void CheckTime(DoorState& door) {
     door.BellTime = now + door.bellInterval;
     if (!door.LocalMode) door.io.LineSend("\a");
   }
-  if (door.TimeLeft <= 0 || door.IdleDeadline <= now) EndForTime(door);
+  if (door.TimeLeft <= 0 || door.IdleDeadline <= now || door.io.LineSendStalled()) EndForTime(door);
   const int minutes = MinutesShown(door.TimeLeft);
   if (minutes != door.ShownMinutes) ShowMinutes(door, minutes);
+}
+
+std::int64_t LineSendDeadline(const DoorState& door) {
+  if (door.TimeCheckOff) return 0;
+  std::int32_t deadline = door.SessionEnd;
+  if (door.IdleDeadline != 0 && (deadline == 0 || door.IdleDeadline < deadline))
+    deadline = door.IdleDeadline;
+  if (deadline == 0) return 0;
+  const double millis = (deadline - door.clockBaseSeconds) * 1000.0;
+  return door.clockBaseMillis + static_cast<std::int64_t>(std::max(millis, 1.0));
 }
 
 void CheckCarrier(DoorState& door) {

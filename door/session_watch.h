@@ -8,6 +8,11 @@
 namespace door {
 
 void CheckTime(DoorState& door);
+// The monotonic moment by which output to the caller must be taken: the
+// earlier of the idle deadline and the session end (0 when the time check is
+// off). A caller who stops reading is idle; the send gives up then and
+// CheckTime ends the door as for the idle limit.
+std::int64_t LineSendDeadline(const DoorState& door);
 void CheckCarrier(DoorState& door);
 void StatusLine(DoorState& door);
 

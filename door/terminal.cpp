@@ -62,7 +62,10 @@ void ColorPrint(DoorState& door, int attribute, int newline, std::string_view te
   output += text;
   CheckCarrier(door);
   if (newline != 0) output += CrLf;
-  if (!door.LocalMode) door.io.LineSend(output);
+  if (!door.LocalMode) {
+    door.io.SetLineSendDeadline(LineSendDeadline(door));
+    door.io.LineSend(output);
+  }
   std::string local;
   local.reserve(output.size());
   for (const char c : output) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/linux_clock.h"
 #include "platform/linux_signals.h"
 #include "platform/linux_termios.h"
 
@@ -36,6 +37,8 @@ bool LinuxLine::Open(const LineSettings& settings) {
   Close();
   InstallSignalHandlers();  // SIGPIPE ignored, SIGHUP noted as a hang-up
   hungUp_ = false;
+  stalled_ = false;
+  sendDeadline_ = 0;
   ClearHangUp();
   const bool opened = settings.device == "STDIO" ? OpenStandardIo() : OpenDevice(settings);
   if (!opened) return false;
@@ -138,16 +141,28 @@ bool LinuxLine::Carrier() {
   return !hungUp_;
 }
 
-// Waits until the device takes more bytes; false when the line is gone.
+// Waits until the device takes more bytes; false when the line is gone, or
+// when the send deadline passes first (the line is then stalled; once stalled,
+// a send only takes what fits at once).
 bool LinuxLine::WaitWritable() {
   for (;;) {
     if (HangUpSeen() || (hasModemLines_ && !ModemCarrier())) return false;
+    std::int64_t wait = kWriteWaitMillis;
+    if (stalled_) {
+      wait = 0;
+    } else if (sendDeadline_ > 0) {
+      wait = std::clamp<std::int64_t>(sendDeadline_ - LinuxMonotonicMillis(), 0, wait);
+    }
     pollfd p{writeFd_, POLLOUT, 0};
-    const int ready = poll(&p, 1, kWriteWaitMillis);
+    const int ready = poll(&p, 1, static_cast<int>(wait));
     if (ready < 0 && errno != EINTR) return false;
-    if (ready <= 0) continue;
-    if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) return false;
-    if (p.revents & POLLOUT) return true;
+    if (ready > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) return false;
+    if (ready > 0 && (p.revents & POLLOUT)) return true;
+    if (ready == 0 &&
+        (stalled_ || (sendDeadline_ > 0 && LinuxMonotonicMillis() >= sendDeadline_))) {
+      stalled_ = true;
+      return false;
+    }
   }
 }
 
@@ -155,7 +170,7 @@ void LinuxLine::Send(std::string_view bytes) {
   if (writeFd_ < 0 || hungUp_) return;
   while (!bytes.empty()) {
     if (!WaitWritable()) {
-      hungUp_ = true;
+      if (!stalled_) hungUp_ = true;
       return;
     }
     const ssize_t sent = ::write(writeFd_, bytes.data(), std::min(bytes.size(), kChunk));

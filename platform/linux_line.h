@@ -30,6 +30,10 @@ class LinuxLine {
   // Modem DCD where the device has modem lines; elsewhere true until the far
   // end hangs up (EOF, EIO, POLLHUP, EPIPE) or SIGHUP arrives.
   bool Carrier();
+  // A send gives up at this monotonic moment (0: never) and the line counts as
+  // stalled from then on: its caller has stopped reading.
+  void SetSendDeadline(std::int64_t monotonicMillis) { sendDeadline_ = monotonicMillis; }
+  bool Stalled() const { return stalled_; }
 
   int readFd() const { return readFd_; }  // -1 when closed
   bool HasModemLines() const { return hasModemLines_; }
@@ -48,6 +52,8 @@ class LinuxLine {
   bool ownsFd_ = false;  // a device we opened (standard I/O stays open)
   bool hasModemLines_ = false;
   bool hungUp_ = false;
+  bool stalled_ = false;
+  std::int64_t sendDeadline_ = 0;
   std::optional<termios> savedRead_;   // settings to restore on close
   std::optional<termios> savedWrite_;  // standard output's, when another terminal
   std::string buffer_;

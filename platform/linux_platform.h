@@ -39,6 +39,10 @@ class LinuxPlatform final : public Platform {
   void LineSend(std::string_view bytes) override { line_.Send(bytes); }
   int LineReadByte() override { return line_.ReadByte(); }
   bool LineCarrier() override { return line_.Carrier(); }
+  void SetLineSendDeadline(std::int64_t monotonicMillis) override {
+    line_.SetSendDeadline(monotonicMillis);
+  }
+  bool LineSendStalled() override { return line_.Stalled(); }
   PortStatus QueryPort(const std::string& device) override { return QueryLinuxPort(device); }
 
   double SecondsSinceMidnight() override;

@@ -69,6 +69,12 @@ class Platform {
   // Carrier on the open line: the modem's DCD on a device with modem lines;
   // on ptys, sockets and standard I/O, until the far end hangs up.
   virtual bool LineCarrier() = 0;
+  // The monotonic moment by which a send must be done (0: none). A caller who
+  // stops reading must not hold the door past its limits: bytes the line has
+  // not taken by then are dropped, and the line counts as stalled from then on.
+  virtual void SetLineSendDeadline(std::int64_t monotonicMillis) = 0;
+  // True once a send gave up at its deadline because the caller stopped reading.
+  virtual bool LineSendStalled() = 0;
   // Present settings and carrier of a device that is not necessarily open.
   virtual PortStatus QueryPort(const std::string& device) = 0;
 

@@ -93,8 +93,21 @@ void TestPlatform::LineSend(std::string_view bytes) {
     bytes = bytes.substr(0, std::min(bytes.size(), *carrierBytesLeft_));
     *carrierBytesLeft_ -= bytes.size();
   }
+  if (lineStalled_) return;
+  if (readingBytesLeft_ && bytes.size() > *readingBytesLeft_) {
+    lineOutput += bytes.substr(0, *readingBytesLeft_);
+    *readingBytesLeft_ = 0;
+    if (lineSendDeadline > nowMillis_) nowMillis_ = lineSendDeadline;
+    lineStalled_ = lineSendDeadline > 0;
+    return;
+  }
+  if (readingBytesLeft_) *readingBytesLeft_ -= bytes.size();
   lineOutput += bytes;
   UpdateCarrier();
+}
+
+void TestPlatform::SetLineSendDeadline(std::int64_t monotonicMillis) {
+  lineSendDeadline = monotonicMillis;
 }
 
 int TestPlatform::LineReadByte() {

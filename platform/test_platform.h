@@ -91,6 +91,10 @@ class TestPlatform : public Platform {
   // The far end hangs up once this many more bytes have been sent; the byte
   // that would go past it and everything after are lost.
   void DropCarrierAfterBytes(std::size_t bytes) { carrierBytesLeft_ = bytes; }
+  // The caller stops reading after this many more bytes: a send that cannot
+  // finish waits (the fake clock moves) until the send deadline, then gives up.
+  void StopReadingAfterBytes(std::size_t bytes) { readingBytesLeft_ = bytes; }
+  std::int64_t lineSendDeadline = 0;  // as the door last set it
   void SetPortStatus(const std::string& device, PortStatus status) { ports_[device] = status; }
 
   // Files.
@@ -131,6 +135,8 @@ class TestPlatform : public Platform {
   void LineSend(std::string_view bytes) override;
   int LineReadByte() override;
   bool LineCarrier() override;
+  void SetLineSendDeadline(std::int64_t monotonicMillis) override;
+  bool LineSendStalled() override { return lineStalled_; }
   PortStatus QueryPort(const std::string& device) override;
 
   double SecondsSinceMidnight() override;
@@ -176,6 +182,8 @@ class TestPlatform : public Platform {
   bool carrier_ = true;
   std::optional<std::int64_t> carrierDropAt_;
   std::optional<std::size_t> carrierBytesLeft_;
+  std::optional<std::size_t> readingBytesLeft_;
+  bool lineStalled_ = false;
   std::map<std::string, PortStatus> ports_;
   std::map<std::string, int> failOpens_;
 };

@@ -92,6 +92,35 @@ TEST_F(SessionWatchTest, LimitsEndTheDoorWithCodeThreeAndALogEntry) {
   }
 }
 
+TEST_F(SessionWatchTest, ACallerWhoStopsReadingEndsLikeAnIdleOne) {
+  // Output the caller never reads must not hold the door past its limits: the
+  // send gives up at the idle deadline, and the next poll ends the door.
+  door.IdleLimit = 120;
+  const std::int64_t start = io.MonotonicMillis();
+  io.StopReadingAfterBytes(10);
+  const auto code = ExitCodeOf([&] {
+    io.QueueLineBytes("y\r");
+    LineInput(door, 7, 1, 0, "", 7, "", "");  // sets the idle deadline
+    for (int i = 0; i < 50; ++i) ColorPrint(door, 7, 1, std::string(70, 'x'));
+    LineInput(door, 7, 70, 0, "", 7, "", "? ");
+  });
+  EXPECT_EQ(code, 3);
+  EXPECT_LE(io.MonotonicMillis() - start, 120'000 + 1000);
+  EXPECT_TRUE(io.LineSendStalled());
+  EXPECT_NE(FileText("AUGURY.ERR").find("ran out of time."), std::string::npos);
+}
+
+TEST_F(SessionWatchTest, ASendDeadlineFollowsTheEarlierLimit) {
+  door.IdleLimit = 300;
+  door.IdleDeadline = ClockNow(door) + 100;
+  door.SessionEnd = ClockNow(door) + 50;
+  EXPECT_NEAR(LineSendDeadline(door), io.MonotonicMillis() + 50'000, 1000);
+  door.SessionEnd = ClockNow(door) + 500;
+  EXPECT_NEAR(LineSendDeadline(door), io.MonotonicMillis() + 100'000, 1000);
+  door.TimeCheckOff = true;
+  EXPECT_EQ(LineSendDeadline(door), 0);
+}
+
 TEST_F(SessionWatchTest, EveryKeyRenewsTheIdleDeadline) {
   door.IdleLimit = 300;
   const std::int64_t start = io.MonotonicMillis();

@@ -123,6 +123,17 @@ TEST_F(KitDemoTest, ALocalCallTypesOnTheConsole) {
   EXPECT_EQ(door_->LineOutput(), "");
 }
 
+TEST_F(KitDemoTest, ACallerWhoStopsReadingIsEndedAtTheIdleLimit) {
+  // The caller types a few hundred names but reads none of the answers: the
+  // pty fills up and the door's sends stall. The idle limit still ends it.
+  StartDemo({"2"});
+  door_->ReadLine(false);
+  for (int i = 0; i < 300; ++i) door_->SendLine(std::string(19, 'x') + "\r");
+  ExpectEnd(3);
+  door_->ReadLine(true);
+  EXPECT_NE(ErrorLog().find("ran out of time."), std::string::npos);
+}
+
 TEST_F(KitDemoTest, AnIdleCallerIsToldAndTheDoorEndsWithCodeThree) {
   StartDemo({"2"});
   EXPECT_TRUE(door_->WaitLine("Time limit exceeded!\r\n"));

@@ -117,6 +117,10 @@ class PtySession {
   // The console's present terminal mode, as the program left it.
   termios ConsoleMode() const;
 
+  // The caller stops (false) or goes back to (true) reading the line: while
+  // stopped, what the program sends stays in the pty until it is full.
+  void ReadLine(bool reading) { readingLine_ = reading; }
+
   // The caller hangs up: the line's controller is closed.
   void HangUpLine();
 
@@ -142,6 +146,7 @@ class PtySession {
   size_t lineMatched_ = 0;
   TerminalScreen screen_;
   size_t screenFed_ = 0;  // console bytes given to screen_
+  bool readingLine_ = true;
 };
 
 // True when two terminal modes agree in every flag, control character and speed.
