@@ -154,7 +154,9 @@ TEST(LinuxConsole, ContinuedAfterStopTakesTheTerminalBack) {
     for (;;) {
       const std::string key = io.ReadLocalKey();
       if (key == "x") break;
-      io.WaitForInput(60'000);
+      // The door never waits longer than a second at a time; a continue signal
+      // that lands just before a wait is taken up on the next pass.
+      io.WaitForInput(1000);
     }
     io.LocalPrint("GOT-X");
     return 0;
