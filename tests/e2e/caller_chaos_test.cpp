@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -286,9 +287,8 @@ class CallerChaos : public ::testing::Test {
     options.workDir = dir_.string();
     door_.emplace(options);
     WriteBytes(dir_ / "VEILCARD.CFG",
-               "SYSOPF=Sam\r\nSYSOPL=Sysop\r\nDOORFILE=DOOR.SYS\r\nMAXTIME=60\r\nKBTIME=5\r\n"
-               "COMPORT=0\r\nCOM1=" +
-                   door_->LinePath() + "\r\n");
+               "SYSOPF=Sam\r\nSYSOPL=Sysop\r\nDOORFILE=DOOR.SYS\r\nMAXTIME=60\r\nKBTIME=" +
+                   idleMinutes_ + "\r\nCOMPORT=0\r\nCOM1=" + door_->LinePath() + "\r\n");
     ASSERT_TRUE(door_->Start(VEILCARD_BINARY, {"VEILCARD.CFG"}));
   }
 
@@ -383,12 +383,13 @@ class CallerChaos : public ::testing::Test {
     }
   }
 
-  // The prompt the door shows last, if it is one the test knows.
-  std::optional<Prompt> LastPrompt() const {
+  // The prompt of the table that the door shows last, if any.
+  template <size_t N>
+  std::optional<Prompt> LastPrompt(const Prompt (&table)[N]) const {
     const std::string text = StripAnsi(door_->LineOutput());
     std::optional<Prompt> last;
     size_t lastAt = 0;
-    for (const Prompt& prompt : kPrompts) {
+    for (const Prompt& prompt : table) {
       const size_t at = text.rfind(prompt.text);
       if (at != std::string::npos && (!last || at > lastAt)) {
         last = prompt;
@@ -398,25 +399,75 @@ class CallerChaos : public ::testing::Test {
     return last;
   }
 
+  // Sends the reply and waits until the door answers it (or has ended).
+  void Reply(std::string_view reply) {
+    lastBurst_ = reply;
+    const size_t before = door_->LineOutput().size();
+    door_->SendLine(reply);
+    const auto deadline = Clock::now() + kPatience;
+    while (door_->LineOutput().size() == before && Clock::now() < deadline &&
+           !door_->WaitExit(Millis(0))) {
+      door_->Collect(Millis(20));
+    }
+  }
+
+  // Answers the table's prompts until the door waits at the one given.
+  template <size_t N>
+  bool AnswerUntil(const Prompt (&table)[N], std::string_view wanted) {
+    for (int answer = 0; answer < 30; ++answer) {
+      Settle();
+      const auto prompt = LastPrompt(table);
+      if (prompt && prompt->text == wanted) return true;
+      if (door_->WaitExit(Millis(0))) return false;
+      Reply(prompt ? prompt->answer : "\r");
+    }
+    return false;
+  }
+
   // Answers prompts, first wiping whatever half line is typed, until the quit
   // answer has ended the door.
   std::optional<ProgramEnd> QuitFromAnywhere() {
     for (int answer = 0; answer < 60; ++answer) {
       Settle();
       if (auto end = door_->WaitExit(Millis(0))) return end;
-      const auto prompt = LastPrompt();
-      const std::string reply = std::string(80, '\b') + std::string(prompt ? prompt->answer : "\r");
-      lastBurst_ = reply;
-      const size_t before = door_->LineOutput().size();
-      door_->SendLine(reply);
-      // The answer is taken once the door replies to it.
-      const auto deadline = Clock::now() + kPatience;
-      while (door_->LineOutput().size() == before && Clock::now() < deadline &&
-             !door_->WaitExit(Millis(0))) {
-        door_->Collect(Millis(20));
-      }
+      const auto prompt = LastPrompt(kPrompts);
+      Reply(std::string(80, '\b') + std::string(prompt ? prompt->answer : "\r"));
     }
     return door_->WaitExit();
+  }
+
+  // Hangs up the caller's line: the door ends with code 7 at once, writes one
+  // carrier line to the error log and leaves the statistics file untouched.
+  void ExpectHangUpEnds(const std::string& statsAtStart) {
+    const auto hungUp = Clock::now();
+    door_->HangUpLine();
+    const auto end = door_->WaitExit();
+    const auto took = std::chrono::duration_cast<Millis>(Clock::now() - hungUp).count();
+    ASSERT_TRUE(end.has_value()) << "no end after the hang-up\n" << Report();
+    EXPECT_TRUE(end->exited) << "signal " << end->signal;
+    EXPECT_EQ(end->code, 7);
+    EXPECT_LT(took, 2000) << "ms from the hang-up to the end";
+    std::vector<std::string> lines;
+    const std::string log = ReadBytes(dir_ / "AUGURY.ERR");
+    for (size_t start = 0, at; (at = log.find("\r\n", start)) != std::string::npos;
+         start = at + 2) {
+      lines.push_back(log.substr(start, at - start));
+    }
+    ASSERT_EQ(lines.size(), 1u) << log;
+    EXPECT_NE(lines[0].find(" ANN LEE has dropped carrier!"), std::string::npos) << lines[0];
+    EXPECT_EQ(ReadBytes(dir_ / "AUGURY.STS"), statsAtStart) << "the statistics file changed";
+  }
+
+  // One quiet run first, so that the statistics file exists and the caller
+  // has seen the rules; then a new run up to its title screen, returning the
+  // statistics file as that start-up left it.
+  std::string StartSecondRun() {
+    StartDoor();
+    if (!door_->WaitLine("Press any key to continue: ")) return {};
+    QuitFromAnywhere();
+    StartDoor();
+    if (!door_->WaitLine("Press any key to continue: ")) return {};
+    return ReadBytes(dir_ / "AUGURY.STS");
   }
 
   void Chaos(std::uint64_t seed, int steps) {
@@ -438,6 +489,7 @@ class CallerChaos : public ::testing::Test {
   }
 
   fs::path dir_;
+  std::string idleMinutes_ = "5";
   std::optional<PtySession> door_;
   std::uint64_t seed_ = 0;
   int step_ = 0;
@@ -445,13 +497,30 @@ class CallerChaos : public ::testing::Test {
   size_t checkedUpTo_ = 0;
 };
 
+constexpr int kSteps = 160;
+
+// The fixed seeds, or the range "first-last" given in VEILCARD_CHAOS_SEEDS to
+// replay a reported seed or to search wider.
+std::vector<std::uint64_t> Seeds() {
+  const char* range = std::getenv("VEILCARD_CHAOS_SEEDS");
+  if (range == nullptr) return {1, 20261212, 0xC0FFEE};
+  char* rest = nullptr;
+  const std::uint64_t first = std::strtoull(range, &rest, 10);
+  const std::uint64_t last = *rest == '-' ? std::strtoull(rest + 1, nullptr, 10) : first;
+  std::vector<std::uint64_t> seeds;
+  for (std::uint64_t seed = first; seed <= last && seeds.size() < 10000; ++seed) {
+    seeds.push_back(seed);
+  }
+  return seeds;
+}
+
 TEST_F(CallerChaos, HostileInputNeverEndsOrBreaksTheDoor) {
-  for (const std::uint64_t seed : {1u, 20261212u, 0xC0FFEEu}) {
+  for (const std::uint64_t seed : Seeds()) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     checkedUpTo_ = 0;
     ASSERT_NO_FATAL_FAILURE(StartDoor());
     ASSERT_TRUE(door_->WaitLine("Press any key to continue: ")) << Report();
-    ASSERT_NO_FATAL_FAILURE(Chaos(seed, 160));
+    ASSERT_NO_FATAL_FAILURE(Chaos(seed, kSteps));
 
     const auto end = QuitFromAnywhere();
     ASSERT_TRUE(end.has_value()) << "no end after the quit answers\n" << Report();
@@ -476,6 +545,61 @@ TEST_F(CallerChaos, HostileInputNeverEndsOrBreaksTheDoor) {
   const auto end = QuitFromAnywhere();
   ASSERT_TRUE(end.has_value()) << Report();
   EXPECT_EQ(end->code, 0) << Report();
+}
+
+// The way to a deal: a question, the 21 card spread, colour pictures.
+constexpr Prompt kToADeal[] = {
+    {"Press any key to continue: ", "\r"},
+    {"\r\n: ", "Will the sun shine on Sunday?\r"},
+    {"Your Choice (Q to Quit): ", "2\r"},
+    {"Choose your signifier (Q to Quit): ", "9\r"},
+    {"Do you wish to display each card in ANSI? (Y/n/Q to Quit): ", ""},
+};
+
+TEST_F(CallerChaos, HangingUpDuringADealEndsTheDoorWithCodeSeven) {
+  const std::string statsAtStart = StartSecondRun();
+  ASSERT_FALSE(statsAtStart.empty()) << Report();
+  ASSERT_TRUE(AnswerUntil(kToADeal, kToADeal[4].text)) << Report();
+  door_->SendLine("\r");
+  for (int pause = 0; pause < 3; ++pause) {
+    ASSERT_TRUE(door_->WaitLine("Press any key to continue: ")) << Report();
+    door_->SendLine("\r");
+  }
+  // The next card is being laid out when the line drops.
+  ASSERT_NO_FATAL_FAILURE(ExpectHangUpEnds(statsAtStart));
+}
+
+// The way to the question-and-answer log in the statistics.
+constexpr Prompt kToTheLog[] = {
+    {"Press any key to continue: ", "\r"},
+    {"\r\n: ", "STATS\r"},
+    {"More: (Y)es, (N)o, or (C)ontinuous: ", ""},
+};
+
+TEST_F(CallerChaos, HangingUpDuringALongListingEndsTheDoorWithCodeSeven) {
+  std::string log;
+  constexpr int kEntries = 12000;
+  for (int n = 1; n <= kEntries; ++n) {
+    log += std::string(79, '\xC4') + "\r\nU: ANN LEE - 10:00:00/12-12-2026\r\nQ: Will entry " +
+           std::to_string(n) + " come true?\r\nA: The cards say entry " + std::to_string(n) +
+           " will.\r\n";
+  }
+  WriteBytes(dir_ / "AUGURY.Q&A", log);
+  const std::string statsAtStart = StartSecondRun();
+  ASSERT_FALSE(statsAtStart.empty()) << Report();
+  ASSERT_TRUE(AnswerUntil(kToTheLog, kToTheLog[2].text)) << Report();
+  // Continuous output, and the line drops well inside it.
+  const size_t before = door_->LineOutput().size();
+  door_->SendLine("c\r");
+  const auto deadline = Clock::now() + kPatience;
+  while (door_->LineOutput().size() < before + 65536 && Clock::now() < deadline) {
+    door_->Collect(Millis(1));
+  }
+  ASSERT_GE(door_->LineOutput().size(), before + 65536) << Report();
+  ASSERT_NO_FATAL_FAILURE(ExpectHangUpEnds(statsAtStart));
+  EXPECT_EQ(door_->LineOutput().find("Will entry " + std::to_string(kEntries) + " come true?"),
+            std::string::npos)
+      << "the listing had ended before the hang-up";
 }
 
 }  // namespace
