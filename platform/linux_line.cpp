@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 
+#include "platform/linux_clock.h"
 #include "platform/linux_signals.h"
 #include "platform/linux_termios.h"
 
@@ -36,6 +38,7 @@ bool LinuxLine::Open(const LineSettings& settings) {
   Close();
   InstallSignalHandlers();  // SIGPIPE ignored, SIGHUP noted as a hang-up
   hungUp_ = false;
+  stallLimitMillis_ = settings.stallLimitMillis;
   ClearHangUp();
   const bool opened = settings.device == "STDIO" ? OpenStandardIo() : OpenDevice(settings);
   if (!opened) return false;
@@ -138,12 +141,19 @@ bool LinuxLine::Carrier() {
   return !hungUp_;
 }
 
-// Waits until the device takes more bytes; false when the line is gone.
-bool LinuxLine::WaitWritable() {
+// Waits until the device takes more bytes; false when the line is gone or has
+// taken nothing since the time given for longer than the stall limit.
+bool LinuxLine::WaitWritable(std::int64_t stalledSince) {
   for (;;) {
     if (HangUpSeen() || (hasModemLines_ && !ModemCarrier())) return false;
+    std::int64_t wait = kWriteWaitMillis;
+    if (stallLimitMillis_ > 0) {
+      const std::int64_t left = stalledSince + stallLimitMillis_ - LinuxMonotonicMillis();
+      if (left <= 0) return false;
+      wait = std::min(wait, left);
+    }
     pollfd p{writeFd_, POLLOUT, 0};
-    const int ready = poll(&p, 1, kWriteWaitMillis);
+    const int ready = poll(&p, 1, static_cast<int>(wait));
     if (ready < 0 && errno != EINTR) return false;
     if (ready <= 0) continue;
     if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) return false;
@@ -153,14 +163,16 @@ bool LinuxLine::WaitWritable() {
 
 void LinuxLine::Send(std::string_view bytes) {
   if (writeFd_ < 0 || hungUp_) return;
+  std::int64_t lastProgress = LinuxMonotonicMillis();
   while (!bytes.empty()) {
-    if (!WaitWritable()) {
+    if (!WaitWritable(lastProgress)) {
       hungUp_ = true;
       return;
     }
     const ssize_t sent = ::write(writeFd_, bytes.data(), std::min(bytes.size(), kChunk));
     if (sent > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(sent));
+      lastProgress = LinuxMonotonicMillis();
     } else if (sent < 0 && errno != EINTR && errno != EAGAIN) {
       hungUp_ = true;  // EPIPE, EIO and the like: the far end is gone
       return;

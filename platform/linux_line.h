@@ -40,7 +40,7 @@ class LinuxLine {
   bool OpenStandardIo();
   void MakeTerminalRaw(int fd);
   void Pump();
-  bool WaitWritable();
+  bool WaitWritable(std::int64_t stalledSince);
   bool ModemCarrier();
 
   int readFd_ = -1;
@@ -48,6 +48,7 @@ class LinuxLine {
   bool ownsFd_ = false;  // a device we opened (standard I/O stays open)
   bool hasModemLines_ = false;
   bool hungUp_ = false;
+  std::int64_t stallLimitMillis_ = 0;
   std::optional<termios> savedRead_;   // settings to restore on close
   std::optional<termios> savedWrite_;  // standard output's, when another terminal
   std::string buffer_;

@@ -31,6 +31,9 @@ struct LineSettings {
   bool ignoreDataSetReady = false;   // DS
   bool ignoreCarrierDetect = false;  // CD: do not wait for carrier while opening
   bool reportParityErrors = false;   // PE
+  // A line that takes no byte for this long is taken as hung up, so a caller
+  // who stops reading cannot hold the door; 0: wait as long as it takes.
+  std::int64_t stallLimitMillis = 0;
   bool operator==(const LineSettings&) const = default;
 };
 

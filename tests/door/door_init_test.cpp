@@ -141,6 +141,7 @@ TEST_F(DoorInitTest, RemoteStartFromDoorSys) {
   EXPECT_TRUE(io.LineIsOpen());
   EXPECT_EQ(io.lastLineSettings->device, "/dev/pts/5");
   EXPECT_EQ(io.lastLineSettings->speed, 38400);
+  EXPECT_EQ(io.lastLineSettings->stallLimitMillis, 300'000);  // the idle limit
   EXPECT_EQ(io.lineOutput, "\f");
   EXPECT_EQ(Row(24).substr(0, 20), " JOHN SMITH (REMOTE)");
   EXPECT_EQ(Row(24).substr(75), "TL:45");

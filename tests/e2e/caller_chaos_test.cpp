@@ -602,5 +602,32 @@ TEST_F(CallerChaos, HangingUpDuringALongListingEndsTheDoorWithCodeSeven) {
       << "the listing had ended before the hang-up";
 }
 
+// A caller whose terminal takes nothing more holds the door no longer than
+// one who types nothing: after the idle limit the line counts as dropped.
+TEST_F(CallerChaos, ACallerWhoStopsReadingIsLetGoAfterTheIdleLimit) {
+  std::string log;
+  for (int n = 1; n <= 3000; ++n) {
+    log += std::string(79, '\xC4') + "\r\nQ: Will entry " + std::to_string(n) + " come true?\r\n";
+  }
+  WriteBytes(dir_ / "AUGURY.Q&A", log);
+  idleMinutes_ = "0.05";  // three seconds
+  const std::string statsAtStart = StartSecondRun();
+  ASSERT_FALSE(statsAtStart.empty()) << Report();
+  ASSERT_TRUE(AnswerUntil(kToTheLog, kToTheLog[2].text)) << Report();
+  door_->StallLine(true);
+  const auto stalled = Clock::now();
+  door_->SendLine("c\r");
+  const auto end = door_->WaitExit(Millis(20'000));
+  const auto took = std::chrono::duration_cast<Millis>(Clock::now() - stalled).count();
+  ASSERT_TRUE(end.has_value()) << "the door still waits for a caller who reads nothing";
+  EXPECT_TRUE(end->exited);
+  EXPECT_EQ(end->code, 7);
+  EXPECT_GE(took, 3000) << "let go before the idle limit";
+  EXPECT_LT(took, 8000);
+  const std::string errors = ReadBytes(dir_ / "AUGURY.ERR");
+  EXPECT_NE(errors.find(" ANN LEE has dropped carrier!\r\n"), std::string::npos) << errors;
+  EXPECT_EQ(ReadBytes(dir_ / "AUGURY.STS"), statsAtStart) << "the statistics file changed";
+}
+
 }  // namespace
 }  // namespace e2e

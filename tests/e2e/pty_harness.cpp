@@ -267,7 +267,7 @@ void PtySession::Pump(Millis wait) {
     sides[count] = {console_.controller(), POLLIN, 0};
     outputs[count++] = &consoleOutput_;
   }
-  if (line_ && line_->controller() >= 0) {
+  if (line_ && line_->controller() >= 0 && !lineStalled_) {
     sides[count] = {line_->controller(), POLLIN, 0};
     outputs[count++] = &lineOutput_;
   }

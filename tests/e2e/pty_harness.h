@@ -119,6 +119,9 @@ class PtySession {
 
   // The caller hangs up: the line's controller is closed.
   void HangUpLine();
+  // The caller stops reading (or reads again): what the program sends then
+  // stays in the line until the pty is full.
+  void StallLine(bool stalled) { lineStalled_ = stalled; }
 
   // Waits for the program to end, reading both sides meanwhile.
   std::optional<ProgramEnd> WaitExit(Millis timeout = kPatience);
@@ -142,6 +145,7 @@ class PtySession {
   size_t lineMatched_ = 0;
   TerminalScreen screen_;
   size_t screenFed_ = 0;  // console bytes given to screen_
+  bool lineStalled_ = false;
 };
 
 // True when two terminal modes agree in every flag, control character and speed.

@@ -156,6 +156,20 @@ TEST(LinuxLine, SendIntoAFullDeviceStopsWhenTheFarEndHangsUp) {
   EXPECT_FALSE(line.Carrier());
 }
 
+TEST(LinuxLine, SendIntoADeviceNobodyReadsGivesUpAfterTheStallLimit) {
+  PtyPair pty;
+  LinuxLine line;
+  LineSettings settings = SettingsFor(pty.path());
+  settings.stallLimitMillis = 300;
+  ASSERT_TRUE(line.Open(settings));
+  const std::int64_t start = LinuxMonotonicMillis();
+  line.Send(std::string(4'000'000, 'x'));
+  const std::int64_t took = LinuxMonotonicMillis() - start;
+  EXPECT_GE(took, 300);
+  EXPECT_LT(took, 5000);
+  EXPECT_FALSE(line.Carrier());
+}
+
 TEST(LinuxLine, OpenAppliesTheLineSettingsAndQueryPortReadsThem) {
   PtyPair pty;
   LinuxLine line;
