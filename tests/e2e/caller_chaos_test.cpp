@@ -218,6 +218,7 @@ struct Prompt {
   std::string_view answer;
 };
 constexpr Prompt kPrompts[] = {
+    {"Would you like to turn ANSI on for this program only? (Y/n): ", "\r"},
     {"Press any key to continue: ", "\r"},
     {"More: (Y)es, (N)o, or (C)ontinuous: ", "n\r"},
     {"Would you like to use the full deck, including the minor arcana? (Y/n): ", "\r"},
@@ -236,14 +237,15 @@ class CallerChaos : public ::testing::Test {
     for (const auto& entry : fs::directory_iterator(fs::path(VEILCARD_SOURCE_DIR) / "data")) {
       if (entry.is_regular_file()) fs::copy_file(entry.path(), dir_ / entry.path().filename());
     }
-    WriteDropFile();
+    WriteDropFile("GR");
   }
   ~CallerChaos() override {
     std::error_code error;
     fs::remove_all(dir_, error);
   }
 
-  void WriteDropFile() {
+  // A DOOR.SYS for ANN LEE; graphics "GR" (colour) or "NG" (offered colour).
+  void WriteDropFile(const std::string& graphics) {
     const std::string lines[] = {"COM1:",
                                  "38400",
                                  "8",
@@ -263,7 +265,7 @@ class CallerChaos : public ::testing::Test {
                                  "11-28-2026",
                                  "5400",
                                  "60",
-                                 "GR",
+                                 graphics,
                                  "24",
                                  "N",
                                  "1,2,3",
@@ -503,7 +505,7 @@ constexpr int kSteps = 160;
 // replay a reported seed or to search wider.
 std::vector<std::uint64_t> Seeds() {
   const char* range = std::getenv("VEILCARD_CHAOS_SEEDS");
-  if (range == nullptr) return {1, 20261212, 0xC0FFEE};
+  if (range == nullptr) return {1, 20261212, 0xC0FFEF};
   char* rest = nullptr;
   const std::uint64_t first = std::strtoull(range, &rest, 10);
   const std::uint64_t last = *rest == '-' ? std::strtoull(rest + 1, nullptr, 10) : first;
@@ -518,8 +520,16 @@ TEST_F(CallerChaos, HostileInputNeverEndsOrBreaksTheDoor) {
   for (const std::uint64_t seed : Seeds()) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     checkedUpTo_ = 0;
+    // Every other seed meets a caller who refuses colour: plain text only.
+    const bool plain = seed % 2 == 0;
+    WriteDropFile(plain ? "NG" : "GR");
     ASSERT_NO_FATAL_FAILURE(StartDoor());
+    if (plain) {
+      ASSERT_TRUE(door_->WaitLine("(Y/n): ")) << Report();
+      door_->SendLine("n\r");
+    }
     ASSERT_TRUE(door_->WaitLine("Press any key to continue: ")) << Report();
+    const size_t start = door_->LineOutput().size();
     ASSERT_NO_FATAL_FAILURE(Chaos(seed, kSteps));
 
     const auto end = QuitFromAnywhere();
@@ -529,6 +539,9 @@ TEST_F(CallerChaos, HostileInputNeverEndsOrBreaksTheDoor) {
     EXPECT_NE(door_->LineOutput().find("Thanks for using Veilcard Version 1.2!"),
               std::string::npos);
     ASSERT_NO_FATAL_FAILURE(ExpectOnlyDoorOutput());
+    if (plain) {
+      EXPECT_EQ(door_->LineOutput().find('\x1b', start), std::string::npos) << Report();
+    }
     EXPECT_FALSE(fs::exists(dir_ / "AUGURY.ERR")) << ReadBytes(dir_ / "AUGURY.ERR");
 
     // The next run reads what this one saved.
