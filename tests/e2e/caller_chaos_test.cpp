@@ -553,6 +553,7 @@ TEST_F(CallerChaos, HostileInputNeverEndsOrBreaksTheDoor) {
   // A last, quiet run after all the chaos starts and quits as usual.
   seed_ = 0;
   checkedUpTo_ = 0;
+  WriteDropFile("GR");
   ASSERT_NO_FATAL_FAILURE(StartDoor());
   ASSERT_TRUE(door_->WaitLine("Press any key to continue: ")) << Report();
   const auto end = QuitFromAnywhere();
