@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -17,7 +20,6 @@
 #include "console_screen.h"
 #include "platform/screen_model.h"
 #include "pty_harness.h"
-#include "reading/layout_parse.h"
 #include "reading/session_state.h"
 #include "reading/stats_file.h"
 
