@@ -127,10 +127,10 @@ TEST_F(KitDemoTest, ACallerWhoStopsReadingIsEndedAtTheIdleLimit) {
   // The caller types a few hundred names but reads none of the answers: the
   // pty fills up and the door's sends stall. The idle limit still ends it.
   StartDemo({"2"});
-  door_->ReadLine(false);
+  door_->StallLine(true);
   for (int i = 0; i < 300; ++i) door_->SendLine(std::string(19, 'x') + "\r");
   ExpectEnd(3);
-  door_->ReadLine(true);
+  door_->StallLine(false);
   EXPECT_NE(ErrorLog().find("ran out of time."), std::string::npos);
 }
 

@@ -179,9 +179,24 @@ void PtySession::SendConsole(std::string_view bytes) {
   WriteAll(console_.controller(), bytes);
 }
 
+// A long burst may fill the line while the program is itself blocked sending
+// to the caller: both sides are read while the burst waits, so neither stalls.
 void PtySession::SendLine(std::string_view bytes) {
   if (!line_ || line_->controller() < 0) throw std::logic_error("no line to send on");
-  WriteAll(line_->controller(), bytes);
+  constexpr size_t kBurst = 256;
+  while (!bytes.empty()) {
+    const std::string_view part = bytes.substr(0, kBurst);
+    const ssize_t written = ::write(line_->controller(), part.data(), part.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<size_t>(written));
+      continue;
+    }
+    if (written < 0 && errno != EINTR && errno != EAGAIN) {
+      throw std::runtime_error(std::string("pty write failed: ") + std::strerror(errno));
+    }
+    if (ReapIfEnded()) return;  // nobody reads the line any more
+    Pump(Millis(20));
+  }
 }
 
 bool PtySession::WaitConsole(std::string_view text, Millis timeout) {
@@ -252,7 +267,7 @@ void PtySession::Pump(Millis wait) {
     sides[count] = {console_.controller(), POLLIN, 0};
     outputs[count++] = &consoleOutput_;
   }
-  if (line_ && line_->controller() >= 0 && readingLine_) {
+  if (line_ && line_->controller() >= 0 && !lineStalled_) {
     sides[count] = {line_->controller(), POLLIN, 0};
     outputs[count++] = &lineOutput_;
   }

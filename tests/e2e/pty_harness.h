@@ -117,12 +117,11 @@ class PtySession {
   // The console's present terminal mode, as the program left it.
   termios ConsoleMode() const;
 
-  // The caller stops (false) or goes back to (true) reading the line: while
-  // stopped, what the program sends stays in the pty until it is full.
-  void ReadLine(bool reading) { readingLine_ = reading; }
-
   // The caller hangs up: the line's controller is closed.
   void HangUpLine();
+  // The caller stops reading (or reads again): what the program sends then
+  // stays in the line until the pty is full.
+  void StallLine(bool stalled) { lineStalled_ = stalled; }
 
   // Waits for the program to end, reading both sides meanwhile.
   std::optional<ProgramEnd> WaitExit(Millis timeout = kPatience);
@@ -146,7 +145,7 @@ class PtySession {
   size_t lineMatched_ = 0;
   TerminalScreen screen_;
   size_t screenFed_ = 0;  // console bytes given to screen_
-  bool readingLine_ = true;
+  bool lineStalled_ = false;
 };
 
 // True when two terminal modes agree in every flag, control character and speed.
