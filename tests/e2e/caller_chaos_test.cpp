@@ -17,11 +17,11 @@
 #include <string_view>
 #include <vector>
 
-#include "console_screen.h"
 #include "platform/screen_model.h"
 #include "pty_harness.h"
 #include "reading/session_state.h"
 #include "reading/stats_file.h"
+#include "terminal_screen.h"
 
 // A hostile caller: long seeded streams of random bytes, escape sequences,
 // runaway lines, stacked answers and commands sent to the real door on its
@@ -301,8 +301,8 @@ class CallerChaos : public ::testing::Test {
     screen.Print(door_->LineOutput());
     return screen;
   }
-  ConsoleScreen LocalScreen() const {
-    ConsoleScreen screen;
+  TerminalScreen LocalScreen() const {
+    TerminalScreen screen;
     screen.Feed(door_->ConsoleOutput());
     return screen;
   }
@@ -316,7 +316,7 @@ class CallerChaos : public ::testing::Test {
     const platform::ScreenModel caller = CallerScreen();
     for (int row = 1; row <= 25; ++row) out << "|" << caller.RowText(row) << "|\n";
     out << "local screen:\n";
-    const ConsoleScreen local = LocalScreen();
+    const TerminalScreen local = LocalScreen();
     for (int row = 1; row <= 25; ++row) out << "|" << local.Row(row) << "|\n";
     const std::string& line = door_->LineOutput();
     out << "last line bytes: "
@@ -381,7 +381,7 @@ class CallerChaos : public ::testing::Test {
   void ExpectConsoleMirrorsCaller() {
     Settle();
     const platform::ScreenModel caller = CallerScreen();
-    const ConsoleScreen local = LocalScreen();
+    const TerminalScreen local = LocalScreen();
     for (int row = 1; row <= 23; ++row) {
       ASSERT_EQ(local.Row(row), caller.RowText(row)) << "row " << row << "\n" << Report();
     }

@@ -13,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "console_screen.h"
 #include "door/terminal.h"
 #include "door/text.h"
 #include "platform/screen_model.h"
@@ -24,6 +23,7 @@
 #include "reading/layout_parse.h"
 #include "reading/session_state.h"
 #include "reading/stats_file.h"
+#include "terminal_screen.h"
 
 // Whole readings through real pseudo-terminals: the door started as a board
 // starts it for a caller on a line, and as the operator starts it locally.
@@ -245,12 +245,12 @@ class RemoteReading : public ReadingFlowTest {
   // caught up with what the door printed.
   void ExpectConsoleMirrorsCaller(const std::string& where) {
     const platform::ScreenModel caller = CallerScreen();
-    ConsoleScreen console;
+    TerminalScreen console;
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     int differing = 0;
     do {
       door_.Collect(Millis(20));
-      console = ConsoleScreen();
+      console = TerminalScreen();
       console.Feed(door_.ConsoleOutput());
       differing = 0;
       for (int row = 1; row <= 23; ++row) differing += console.Row(row) != caller.RowText(row);
@@ -509,18 +509,18 @@ class LocalReading : public ReadingFlowTest {
   LocalReading() : door_(InDataCopy(false)) {}
 
   // Polls the console until the condition holds for what it shows.
-  bool WaitScreen(const std::function<bool(const ConsoleScreen&)>& condition) {
+  bool WaitScreen(const std::function<bool(const TerminalScreen&)>& condition) {
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     do {
       door_.Collect(Millis(20));
-      screen_ = ConsoleScreen();
+      screen_ = TerminalScreen();
       screen_.Feed(door_.ConsoleOutput());
       if (condition(screen_)) return true;
     } while (std::chrono::steady_clock::now() < deadline);
     return false;
   }
   bool WaitShown(const std::string& text) {
-    return WaitScreen([&](const ConsoleScreen& screen) {
+    return WaitScreen([&](const TerminalScreen& screen) {
       for (int row = 1; row <= 25; ++row) {
         if (screen.Row(row).find(text) != std::string::npos) return true;
       }
@@ -535,7 +535,7 @@ class LocalReading : public ReadingFlowTest {
   std::string At(int row, int col, int width) { return screen_.Row(row).substr(col - 1, width); }
 
   PtySession door_;
-  ConsoleScreen screen_;
+  TerminalScreen screen_;
 };
 
 TEST_F(LocalReading, SevenPointedStarInColourOnTheConsole) {
@@ -562,7 +562,7 @@ TEST_F(LocalReading, SevenPointedStarInColourOnTheConsole) {
 
   // The signifier in its box over the panel, the cursor parked at row 23.
   const std::string queen = CardName(33);
-  ASSERT_TRUE(WaitScreen([&](const ConsoleScreen& s) {
+  ASSERT_TRUE(WaitScreen([&](const TerminalScreen& s) {
     return s.Row(23).substr(1, 26) == "Press any key to continue:" &&
            s.Row(2).find("\xBD " + queen + " \xD3") != std::string::npos;
   }));
@@ -583,7 +583,7 @@ TEST_F(LocalReading, SevenPointedStarInColourOnTheConsole) {
   }
   for (const auto& step : plan) {
     const std::string label = "\xB7 " + step.label + " \xD6\xC4\xC4\xC4";
-    ASSERT_TRUE(WaitScreen([&](const ConsoleScreen& s) {
+    ASSERT_TRUE(WaitScreen([&](const TerminalScreen& s) {
       return s.Row(18).substr(2, label.size()) == label &&
              s.Row(23).substr(1, 26) == "Press any key to continue:";
     })) << step.label;
@@ -619,7 +619,7 @@ TEST_F(LocalReading, SevenPointedStarInColourOnTheConsole) {
   EXPECT_EQ(end->code, 0);
   // The last screen: handing the console back leaves the farewell and the
   // status lines where they are.
-  screen_ = ConsoleScreen();
+  screen_ = TerminalScreen();
   screen_.Feed(door_.ConsoleOutput());
   EXPECT_EQ(At(1, 1, 38), "Thanks for using Veilcard Version 1.2!");
   EXPECT_EQ(screen_.Attribute(1, 1), 15);

@@ -2,12 +2,30 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+
+#include "platform/cp437.h"
 
 namespace e2e {
 
-TerminalScreen::TerminalScreen() {
-  for (auto& row : cells_) row.fill(" ");
+namespace {
+
+// The code-page-437 character that the console draws as a UTF-8 glyph.
+char Cp437Of(const std::string& glyph) {
+  static const std::map<std::string, char> characters = [] {
+    std::map<std::string, char> map;
+    for (int b = 255; b >= 1; --b) {
+      map[std::string(platform::Cp437Glyph(static_cast<unsigned char>(b)))] = static_cast<char>(b);
+    }
+    return map;
+  }();
+  const auto it = characters.find(glyph);
+  return it == characters.end() ? '?' : it->second;
 }
+
+}  // namespace
+
+TerminalScreen::TerminalScreen() = default;
 
 void TerminalScreen::Feed(std::string_view bytes) {
   for (const char c : bytes) {
@@ -33,7 +51,7 @@ void TerminalScreen::Feed(std::string_view bytes) {
         glyph_ += c;
         if (--glyphLeft_ == 0) {
           state_ = State::kText;
-          Put(glyph_);
+          Put(Cp437Of(glyph_));
         }
         continue;
       case State::kText:
@@ -48,13 +66,13 @@ void TerminalScreen::Feed(std::string_view bytes) {
       glyphLeft_ = byte >= 0xf0 ? 3 : byte >= 0xe0 ? 2 : 1;
       state_ = State::kGlyph;
     } else {
-      Put(std::string(1, c));
+      Put(c);
     }
   }
 }
 
-void TerminalScreen::Put(std::string glyph) {
-  cells_[row_][col_] = std::move(glyph);
+void TerminalScreen::Put(char ch) {
+  cells_[row_][col_] = Cell{ch, attribute_};
   col_ = std::min(col_ + 1, kCols - 1);
 }
 
@@ -71,7 +89,7 @@ void TerminalScreen::LineFeed() {
   }
   if (top_ == 0) scrollback_.push_back(Row(1));
   std::rotate(cells_.begin() + top_, cells_.begin() + top_ + 1, cells_.begin() + bottom_ + 1);
-  cells_[bottom_].fill(" ");
+  cells_[bottom_].fill(Cell{});
 }
 
 int TerminalScreen::Param(size_t index, int fallback) const {
@@ -90,7 +108,7 @@ void TerminalScreen::Sequence(char final) {
   const auto clampRow = [](int r) { return std::clamp(r, 0, kRows - 1); };
   const auto clampCol = [](int c) { return std::clamp(c, 0, kCols - 1); };
   const auto blank = [&](int row, int from, int to) {
-    for (int c = from; c <= to; ++c) cells_[row][c] = " ";
+    for (int c = from; c <= to; ++c) cells_[row][c] = Cell{};
   };
   switch (final) {
     case 'H':
@@ -129,14 +147,31 @@ void TerminalScreen::Sequence(char final) {
       bottom_ = std::max(top_, clampRow(Param(1, kRows) - 1));
       row_ = col_ = 0;
       break;
+    case 'm':
+      Colours();
+      break;
     default:
-      break;  // colours and everything else leave the text as it is
+      break;  // everything else leaves the screen as it is
+  }
+}
+
+// SGR: reset, bold (bright), blink and the eight ANSI colours, in PC terms.
+void TerminalScreen::Colours() {
+  constexpr int kAnsiToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  const size_t count = std::count(params_.begin(), params_.end(), ';') + 1;
+  for (size_t i = 0; i < count; ++i) {
+    const int p = Param(i, 0);
+    if (p == 0) attribute_ = 7;
+    if (p == 1) attribute_ |= 8;
+    if (p == 5) attribute_ |= 0x80;
+    if (p >= 30 && p <= 37) attribute_ = (attribute_ & ~7) | kAnsiToPc[p - 30];
+    if (p >= 40 && p <= 47) attribute_ = (attribute_ & ~0x70) | kAnsiToPc[p - 40] << 4;
   }
 }
 
 std::string TerminalScreen::Row(int row) const {
   std::string text;
-  for (const auto& cell : cells_[row - 1]) text += cell;
+  for (const Cell& cell : cells_[row - 1]) text += cell.ch;
   return text;
 }
 

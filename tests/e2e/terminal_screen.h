@@ -5,10 +5,12 @@
 #include <string_view>
 #include <vector>
 
-// What a terminal shows after a program's output: an 80 x 25 grid of glyphs,
-// enough to read a door's console in end-to-end tests. It follows text, CR,
-// LF, BS and the cursor and erase sequences (CUP/HVP, CUU/CUD/CUF/CUB, ED, EL);
-// colours and modes are read past. UTF-8 glyphs take one cell each. Text stops
+// What a terminal shows after a program's output: an 80 x 25 grid of cells of a
+// code-page-437 character and a PC colour attribute, enough to read a door's
+// console in end-to-end tests. It follows text, CR, LF, BS, the cursor and erase
+// sequences (CUP/HVP, CUU/CUD/CUF/CUB, ED, EL) and colours (SGR); other modes
+// are read past. A UTF-8 glyph takes one cell and is turned back into the
+// code-page-437 character the console drew it for ('?' when none). Text stops
 // at the right edge (the door's console turns autowrap off), LF on the bottom
 // row of the scroll region (ESC [ top ; bottom r) scrolls that region, and rows
 // scrolled off the top of the screen are kept, as a terminal's scrollback.
@@ -22,22 +24,31 @@ class TerminalScreen {
   TerminalScreen();
   // Feeds more output; sequences split across calls are carried over.
   void Feed(std::string_view bytes);
-  // One row as text, trailing blanks included (UTF-8 glyphs as they came).
+  // One row as 80 code-page-437 characters, trailing blanks included.
   std::string Row(int row) const;  // 1-based
+  // The PC attribute a cell was drawn with (7 is white on black).
+  int Attribute(int row, int col) const { return cells_[row - 1][col - 1].attribute; }
   // True when some row, or a row scrolled off the top, holds the text.
   bool Shows(std::string_view text) const;
   int cursorRow() const { return row_ + 1; }
   int cursorCol() const { return col_ + 1; }
 
  private:
-  void Put(std::string glyph);
+  struct Cell {
+    char ch = ' ';
+    int attribute = 7;
+  };
+
+  void Put(char ch);
+  void Colours();
   void Control(char c);
   void Sequence(char final);
   void LineFeed();
   int Param(size_t index, int fallback) const;
 
   enum class State { kText, kEscape, kControl, kGlyph };
-  std::array<std::array<std::string, kCols>, kRows> cells_;
+  std::array<std::array<Cell, kCols>, kRows> cells_;
+  int attribute_ = 7;
   int row_ = 0;
   int col_ = 0;
   int top_ = 0;  // the scroll region, 0-based rows

@@ -20,7 +20,8 @@ TEST(TerminalScreen, FollowsCursorMovesAndErasesAndReadsPastColours) {
       {"erase line from cursor", "abcdef\x1b[1;3H\x1b[K", 1, "ab    "},
       {"clear screen", "abc\x1b[2J", 1, "   "},
       {"private modes ignored", "\x1b[?25l\x1b[?7lok", 1, "ok "},
-      {"UTF-8 glyph in one cell", "\xe2\x96\x88x", 1, "\xe2\x96\x88x "},
+      {"UTF-8 glyph back to its code-page-437 cell", "\xe2\x96\x88x", 1, "\xdbx "},
+      {"glyph with no code-page-437 cell", "\xe2\x82\xacx", 1, "?x "},
       {"split sequence", "\x1b[2", 1, " "},
   };
   for (const auto& c : cases) {
@@ -28,6 +29,16 @@ TEST(TerminalScreen, FollowsCursorMovesAndErasesAndReadsPastColours) {
     screen.Feed(c.output);
     EXPECT_TRUE(screen.Row(c.row).starts_with(c.rowStart)) << c.what << ": " << screen.Row(c.row);
   }
+}
+
+TEST(TerminalScreen, KeepsTheColoursEachCellWasDrawnWith) {
+  TerminalScreen screen;
+  screen.Feed("\x1b[0;1;33;44mA\x1b[0;30;47mB\x1b[0mC\x1b[0;5;31mD\x1b[mE");
+  EXPECT_EQ(screen.Attribute(1, 1), 0x1E);  // yellow on blue
+  EXPECT_EQ(screen.Attribute(1, 2), 0x70);  // black on white
+  EXPECT_EQ(screen.Attribute(1, 3), 0x07);
+  EXPECT_EQ(screen.Attribute(1, 4), 0x84);  // blinking red
+  EXPECT_EQ(screen.Attribute(1, 5), 0x07);
 }
 
 TEST(TerminalScreen, KeepsRowsScrolledOffTheTop) {
