@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "door_files.h"
 #include "platform/screen_model.h"
 #include "pty_harness.h"
 #include "reading/session_state.h"
@@ -33,37 +34,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::string Today() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%m-%d-%Y", &local);
-  return text;
-}
-
-std::string StripAnsi(std::string_view bytes) {
-  std::string text;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
-      i += 2;
-      while (i < bytes.size() && !(bytes[i] >= '@' && bytes[i] <= '~')) ++i;
-      continue;
-    }
-    text += bytes[i];
-  }
-  return text;
-}
 
 // Bytes made visible for a failure message.
 std::string Visible(std::string_view bytes) {
@@ -246,43 +216,8 @@ class CallerChaos : public ::testing::Test {
     fs::remove_all(dir_, error);
   }
 
-  // A DOOR.SYS for ANN LEE; graphics "GR" (colour) or "NG" (offered colour).
   void WriteDropFile(const std::string& graphics) {
-    const std::string lines[] = {"COM1:",
-                                 "38400",
-                                 "8",
-                                 "1",
-                                 "N",
-                                 "Y",
-                                 "Y",
-                                 "Y",
-                                 "Y",
-                                 "ANN LEE",
-                                 "SPRINGFIELD, IL",
-                                 "217 555-0101",
-                                 "217 555-0199",
-                                 "SECRET",
-                                 "30",
-                                 "112",
-                                 "11-28-2026",
-                                 "5400",
-                                 "60",
-                                 graphics,
-                                 "24",
-                                 "N",
-                                 "1,2,3",
-                                 "1",
-                                 "12-31-2027",
-                                 "42",
-                                 "Z",
-                                 "3",
-                                 "17",
-                                 "0",
-                                 "9999",
-                                 "04-01-1970"};
-    std::string drop;
-    for (const std::string& line : lines) drop += line + "\r\n";
-    WriteBytes(dir_ / "DOOR.SYS", drop);
+    WriteBytes(dir_ / "DOOR.SYS", DoorSysFor(graphics));
   }
 
   // Starts a new run of the door for the caller on a fresh line.

@@ -15,6 +15,7 @@
 
 #include "door/terminal.h"
 #include "door/text.h"
+#include "door_files.h"
 #include "platform/screen_model.h"
 #include "pty_harness.h"
 #include "reading/calendar.h"
@@ -34,38 +35,6 @@ namespace fs = std::filesystem;
 
 const std::string kDouble(78, '\xCD');
 const std::string kSingle(78, '\xC4');
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::string Today() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%m-%d-%Y", &local);
-  return text;
-}
-
-// The text of door output without its escape sequences.
-std::string StripAnsi(std::string_view bytes) {
-  std::string text;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
-      i += 2;
-      while (i < bytes.size() && !(bytes[i] >= '@' && bytes[i] <= '~')) ++i;
-      continue;
-    }
-    text += bytes[i];
-  }
-  return text;
-}
 
 // Lines of stripped output as the caller sees them: a CR without LF returns to
 // the start of the line, so only what follows the last one stays.
@@ -196,43 +165,8 @@ class RemoteReading : public ReadingFlowTest {
     WriteDropFile("GR");
   }
 
-  // A DOOR.SYS for ANN LEE on COM1 with an hour left; graphics "GR" or "NG".
   void WriteDropFile(const std::string& graphics) {
-    const std::string lines[] = {"COM1:",
-                                 "38400",
-                                 "8",
-                                 "1",
-                                 "N",
-                                 "Y",
-                                 "Y",
-                                 "Y",
-                                 "Y",
-                                 "ANN LEE",
-                                 "SPRINGFIELD, IL",
-                                 "217 555-0101",
-                                 "217 555-0199",
-                                 "SECRET",
-                                 "30",
-                                 "112",
-                                 "11-28-2026",
-                                 "5400",
-                                 "60",
-                                 graphics,
-                                 "24",
-                                 "N",
-                                 "1,2,3",
-                                 "1",
-                                 "12-31-2027",
-                                 "42",
-                                 "Z",
-                                 "3",
-                                 "17",
-                                 "0",
-                                 "9999",
-                                 "04-01-1970"};
-    std::string drop;
-    for (const std::string& line : lines) drop += line + "\r\n";
-    WriteBytes(dir_ / "DOOR.SYS", drop);
+    WriteBytes(dir_ / "DOOR.SYS", DoorSysFor(graphics));
   }
 
   // The caller's screen: what the line carried, shown by a terminal.
