@@ -31,25 +31,6 @@ class LayoutMenuTest : public testing::ReadingTest {
     WriteFile("AUGURY.CL5", LayoutFile("Celtic Cross", 10, true));
     WriteFile("AUGURY.SCR", "");
   }
-  int Count(const std::string& text) {
-    int n = 0;
-    for (size_t at = io.localOutput.find(text); at != std::string::npos;
-         at = io.localOutput.find(text, at + 1)) {
-      ++n;
-    }
-    return n;
-  }
-  // Runs the code, which must end the door; returns the exit code.
-  template <typename F>
-  int ExitCodeOf(F run) {
-    try {
-      run();
-    } catch (const door::ExitRequest& request) {
-      return request.code;
-    }
-    ADD_FAILURE() << "the door did not end";
-    return -1;
-  }
 };
 
 TEST_F(LayoutMenuTest, MenuNumbersRoundHalvesToEven) {

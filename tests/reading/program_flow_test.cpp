@@ -16,25 +16,7 @@ namespace {
 
 class ProgramFlowTest : public testing::ReadingTest {
  protected:
-  int Count(const std::string& text) {
-    int n = 0;
-    for (size_t at = io.localOutput.find(text); at != std::string::npos;
-         at = io.localOutput.find(text, at + 1)) {
-      ++n;
-    }
-    return n;
-  }
   std::string Row(int row) { return io.screen.RowText(row).substr(0, 78); }
-  template <typename F>
-  int ExitCodeOf(F run) {
-    try {
-      run();
-    } catch (const door::ExitRequest& request) {
-      return request.code;
-    }
-    ADD_FAILURE() << "the door did not end";
-    return -1;
-  }
 };
 
 TEST_F(ProgramFlowTest, ColourOfferShowsFourColoursAndOnlyNSaysNo) {

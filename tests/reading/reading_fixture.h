@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "door/door_exit.h"
 #include "door/session.h"
 #include "platform/test_platform.h"
 #include "reading/card_symbols.h"
@@ -76,6 +77,27 @@ class ReadingTest : public ::testing::Test {
   static std::string ReadFile(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  // How often the text was printed on the local screen.
+  int Count(const std::string& text) {
+    int n = 0;
+    for (size_t at = io.localOutput.find(text); at != std::string::npos;
+         at = io.localOutput.find(text, at + 1)) {
+      ++n;
+    }
+    return n;
+  }
+  // Runs the code, which must end the door; returns the exit code.
+  template <typename F>
+  int ExitCodeOf(F run) {
+    try {
+      run();
+    } catch (const door::ExitRequest& request) {
+      return request.code;
+    }
+    ADD_FAILURE() << "the door did not end";
+    return -1;
   }
 
   // Columns col .. col + width - 1 of a screen row.
