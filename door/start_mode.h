@@ -19,4 +19,8 @@ struct StartChoice {
 // configuration file.
 StartChoice ChooseStartMode(std::string_view commandLine);
 
+// The command-line text as a board passes it: the program's arguments joined
+// with blanks, leading blanks removed, trailing blanks kept.
+std::string CommandLineText(int argc, const char* const* argv);
+
 }  // namespace door

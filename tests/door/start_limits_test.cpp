@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "door/start_mode.h"
 #include "door/time_limit.h"
 
@@ -22,6 +24,23 @@ TEST(ChooseStartMode, CommandLineTable) {
       {"VEILCARD.CFG ", {Kind::ConfigFile, "", "VEILCARD.CFG "}},
   };
   for (const Case& c : cases) EXPECT_EQ(ChooseStartMode(c.commandLine), c.choice) << c.commandLine;
+}
+
+TEST(CommandLineText, JoinsTheArgumentsAsABoardPassesThem) {
+  struct Case {
+    std::vector<const char*> argv;
+    const char* text;
+  } cases[] = {
+      {{"veilcard"}, ""},
+      {{"veilcard", "local"}, "local"},
+      {{"veilcard", "Node1.cfg"}, "Node1.cfg"},  // case kept: a file name opens as written
+      {{"veilcard", "  ", "NONE"}, "NONE"},      // leading blanks removed
+      {{"veilcard", "NODE.CFG "}, "NODE.CFG "},  // trailing blanks kept
+      {{"veilcard", "a", "b"}, "a b"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CommandLineText(static_cast<int>(c.argv.size()), c.argv.data()), c.text) << c.text;
+  }
 }
 
 TEST(SessionTimeLimit, DropMinutesCappedByMaxTime) {

@@ -6,17 +6,11 @@
 #include "door/door_init.h"
 #include "door/input.h"
 #include "door/session.h"
+#include "door/start_mode.h"
 #include "door/terminal.h"
 #include "platform/linux_platform.h"
 
 namespace {
-
-std::string CommandTail(int argc, char** argv) {
-  std::string tail;
-  for (int i = 1; i < argc; ++i) tail += (i > 1 ? " " : "") + std::string(argv[i]);
-  const auto first = tail.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : tail.substr(first);
-}
 
 int Run(int argc, char** argv) {
   platform::LinuxPlatform machine;
@@ -25,7 +19,7 @@ int Run(int argc, char** argv) {
   door.HelpName = "AUGURY.HLP";
   door.ErrLogName = "AUGURY.ERR";
   try {
-    door::DoorInit(door, CommandTail(argc, argv));
+    door::DoorInit(door, door::CommandLineText(argc, argv));
     door::ColorPrint(door, 7, 1, "Welcome, " + door.CallerName + (door.AnsiMode ? " (ANSI)" : ""));
     door::LineInput(door, 7, 1, 0, "", 7, "", "Press Enter to end: ");
     door::DoorExit(door, 0);
