@@ -1,12 +1,14 @@
 #include "platform/linux_console.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <string>
 
+#include "platform/linux_locale.h"
 #include "platform/linux_signals.h"
 #include "platform/linux_termios.h"
 
@@ -20,9 +22,9 @@ constexpr char kGoodbye[] = "\x1b[0m\x1b[?25h\x1b[?7h\x1b[25;1H\r\n";
 // Leaving the door normally: the same, but the cursor stays where the door left
 // it in the text window, so the last words stay on a 25-row terminal too (a
 // line feed below row 25 would scroll them away) and the status lines remain.
-std::string NormalGoodbye(const ScreenModel& screen) {
-  return "\x1b[0m\x1b[?25h\x1b[?7h\x1b[" + std::to_string(screen.cursorRow()) + ";" +
-         std::to_string(screen.cursorCol()) + "H";
+std::string NormalGoodbye(const TerminalRenderer& renderer) {
+  return "\x1b[0m\x1b[?25h\x1b[?7h\x1b[" + std::to_string(renderer.cursorRow()) + ";" +
+         std::to_string(renderer.cursorCol()) + "H";
 }
 // Handing the terminal to a line on standard I/O: no cursor move.
 constexpr char kHandOver[] = "\x1b[0m\x1b[?25h\x1b[?7h";
@@ -35,6 +37,8 @@ LinuxConsole::LinuxConsole() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || tcgetattr(STDIN_FILENO, &settings) != 0)
     return;
   saved_ = settings;
+  renderer_ = TerminalRenderer(ConsoleGlyphSet());
+  MeasureTerminal();
   RememberTerminal(STDIN_FILENO, settings, kGoodbye);
   MakeRaw(settings);
   raw_ = settings;
@@ -44,7 +48,7 @@ LinuxConsole::LinuxConsole() {
 LinuxConsole::~LinuxConsole() {
   if (!IsInteractive()) return;
   Refresh();
-  Restore(NormalGoodbye(screen_).c_str());
+  Restore(NormalGoodbye(renderer_).c_str());
 }
 
 void LinuxConsole::GoHeadless() {
@@ -68,8 +72,18 @@ bool LinuxConsole::ReclaimIfContinued() {
 void LinuxConsole::Refresh() {
   if (!IsInteractive()) return;
   ReclaimIfContinued();
-  if (TakeWindowChange()) renderer_.Invalidate();
+  if (TakeWindowChange()) MeasureTerminal();
   Write(renderer_.Render(screen_));
+}
+
+// A size the terminal cannot tell counts as 80 x 25. The renderer repaints
+// when the size changed; after a resize the terminal's content is not to be
+// trusted either, so it repaints even at the same size.
+void LinuxConsole::MeasureTerminal() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) size = winsize{};
+  renderer_.Resize(size.ws_row, size.ws_col);
+  renderer_.Invalidate();
 }
 
 void LinuxConsole::Write(const std::string& bytes) {

@@ -8,8 +8,10 @@
 #include "platform/terminal_renderer.h"
 
 // The operator's console. When standard input and output are terminals it
-// takes them over in raw mode and keeps the terminal showing the screen model;
-// otherwise it is headless and the model is all there is.
+// takes them over in raw mode and keeps the terminal showing the screen model,
+// at the terminal's size (followed on SIGWINCH) and in UTF-8 or, when the
+// locale is not UTF-8, plain ASCII; otherwise it is headless and the model is
+// all there is.
 namespace platform {
 
 class LinuxConsole {
@@ -20,7 +22,8 @@ class LinuxConsole {
   LinuxConsole& operator=(const LinuxConsole&) = delete;
 
   ScreenModel& screen() { return screen_; }
-  // Brings the terminal up to date with the model.
+  // Brings the terminal up to date with the model, redrawing it all when the
+  // terminal was resized.
   void Refresh();
   // After the door was stopped and continued: raw mode again, and a full
   // repaint at the next Refresh, since the terminal may have been used
@@ -33,6 +36,7 @@ class LinuxConsole {
 
  private:
   void Write(const std::string& bytes);
+  void MeasureTerminal();
   void Restore(const char* goodbye);
 
   ScreenModel screen_;

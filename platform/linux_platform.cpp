@@ -19,6 +19,9 @@ namespace {
 // A line with modem lines is looked at at least this often, so that a carrier
 // drop ends a wait even though it raises no event on the descriptor.
 constexpr std::int64_t kModemWatchMillis = 1000;
+// A console terminal is looked at at least this often, so that a resize whose
+// signal came just before a wait began is still redrawn within a second.
+constexpr std::int64_t kConsoleWatchMillis = 1000;
 
 int PollTimeout(std::int64_t millis) {
   return static_cast<int>(std::clamp<std::int64_t>(millis, 0, INT_MAX));
@@ -65,7 +68,8 @@ std::string LinuxPlatform::WaitLocalKey() {
     if (keyboard_.fd() < 0) return "\r";
     const auto timer = keyboard_.TimerMillis(MonotonicMillis());
     pollfd p{keyboard_.fd(), POLLIN, 0};
-    poll(&p, 1, timer ? PollTimeout(*timer) : -1);
+    poll(&p, 1, PollTimeout(timer ? std::min(*timer, kConsoleWatchMillis) : kConsoleWatchMillis));
+    console_.Refresh();  // a resize (which also ends the poll early) is drawn here
   }
 }
 
@@ -102,6 +106,7 @@ void LinuxPlatform::WaitForInput(std::int64_t maxMillis) {
   std::int64_t timeout = maxMillis;
   pollfd fds[2];
   nfds_t count = 0;
+  if (console_.IsInteractive()) timeout = std::min(timeout, kConsoleWatchMillis);
   if (keyboard_.fd() >= 0) {
     fds[count++] = pollfd{keyboard_.fd(), POLLIN, 0};
     if (const auto timer = keyboard_.TimerMillis(MonotonicMillis()))
@@ -115,6 +120,7 @@ void LinuxPlatform::WaitForInput(std::int64_t maxMillis) {
   // A keyboard that reports an error or hang-up is looked at now, so that a
   // vanished terminal is dropped instead of waking every wait at once.
   if (ready > 0 && keyboard_.fd() >= 0 && fds[0].revents != 0) keyboard_.Pump(MonotonicMillis());
+  console_.Refresh();  // a resize (which also ends the poll early) is drawn here
 }
 
 void LinuxPlatform::Sleep(std::int64_t millis) {

@@ -1,6 +1,7 @@
 #include "platform/terminal_renderer.h"
 
 #include "platform/cp437.h"
+#include "platform/cp437_ascii.h"
 
 namespace platform {
 
@@ -10,6 +11,10 @@ namespace {
 constexpr char kPcToAnsi[8] = {'0', '4', '2', '6', '1', '5', '3', '7'};
 
 }  // namespace
+
+TerminalRenderer::TerminalRenderer(GlyphSet glyphs) : glyphs_(glyphs) {
+  Invalidate();
+}
 
 std::string TerminalRenderer::AttributeSequence(int attribute) {
   std::string out = "\x1b[0";
@@ -25,59 +30,87 @@ std::string TerminalRenderer::AttributeSequence(int attribute) {
 
 void TerminalRenderer::Invalidate() {
   known_ = false;
-  for (auto& row : shown_) row.fill(Shown{});
   row_ = col_ = 0;
   attribute_ = cursorVisible_ = -1;
 }
 
+void TerminalRenderer::Resize(int rows, int cols) {
+  if (rows == terminalRows_ && cols == terminalCols_) return;
+  terminalRows_ = rows;
+  terminalCols_ = cols;
+  Invalidate();
+}
+
 std::string TerminalRenderer::Render(const ScreenModel& model) {
   std::string out;
+  const ConsoleView view = ViewFor(terminalRows_, terminalCols_, model.cursorRow());
   if (!known_) {
-    // Autowrap off: writing column 80 must never move the terminal's cursor on.
+    // Autowrap off: writing the last column must never move the cursor on.
     out += "\x1b[0m\x1b[?7l\x1b[H\x1b[2J";
     known_ = true;
     row_ = col_ = 1;
-  } else if (model.scrollCount() != scrollCount_) {
-    const std::uint64_t lines = model.scrollCount() - scrollCount_;
-    Scroll(lines < ScreenModel::kWindowRows ? static_cast<int>(lines) : ScreenModel::kWindowRows,
-           out);
+    shown_.assign(static_cast<std::size_t>(view.rows),
+                  std::vector<Shown>(static_cast<std::size_t>(view.cols)));
+  } else {
+    // How far the text that the terminal shows has to move up to be where the
+    // new view wants it.
+    const std::uint64_t scrolled = model.scrollCount() - scrollCount_;
+    const std::uint64_t shift = scrolled + static_cast<std::uint64_t>(view.firstText) -
+                                static_cast<std::uint64_t>(view_.firstText);
+    if (shift > 0 && shift < static_cast<std::uint64_t>(view.textRows) &&
+        scrolled < ScreenModel::kWindowRows)
+      ScrollText(static_cast<int>(shift), out);
   }
+  view_ = view;
   scrollCount_ = model.scrollCount();
-  for (int row = 1; row <= ScreenModel::kRows; ++row) PaintRow(model, row, out);
+  for (int row = 1; row <= view_.rows; ++row) PaintRow(model, row, out);
   PlaceCursor(model, out);
   return out;
 }
 
-// Line feeds at the bottom of a 1-23 scroll region move only the window. The
-// lines that come in are blank in the terminal's own colours, so they are
-// marked unknown and painted by the row pass.
-void TerminalRenderer::Scroll(int lines, std::string& out) {
-  constexpr int kWindow = ScreenModel::kWindowRows;
-  if (lines < kWindow) {
-    out += "\x1b[0m\x1b[1;23r\x1b[23;1H";
-    out.append(static_cast<std::size_t>(lines), '\n');
-    out += "\x1b[r";  // resets the region and homes the cursor
-    row_ = col_ = 1;
-    attribute_ = -1;
+// Line feeds at the bottom of a scroll region over the text rows move only
+// them. The lines that come in are blank in the terminal's own colours, so
+// they are marked unknown and painted by the row pass.
+void TerminalRenderer::ScrollText(int lines, std::string& out) {
+  const int bottom = view_.textRows;
+  out += "\x1b[0m\x1b[1;" + std::to_string(bottom) + "r\x1b[" + std::to_string(bottom) + ";1H";
+  out.append(static_cast<std::size_t>(lines), '\n');
+  out += "\x1b[r";  // resets the region and homes the cursor
+  row_ = col_ = 1;
+  attribute_ = -1;
+  for (int row = 0; row < bottom; ++row) {
+    if (row + lines < bottom) {
+      shown_[row] = shown_[row + lines];
+    } else {
+      shown_[row].assign(shown_[row].size(), Shown{});
+    }
   }
-  for (int row = 0; row < kWindow; ++row)
-    shown_[row] = row + lines < kWindow ? shown_[row + lines] : decltype(shown_)::value_type{};
 }
 
-void TerminalRenderer::PaintRow(const ScreenModel& model, int row, std::string& out) {
-  for (int col = 1; col <= ScreenModel::kCols; ++col) {
-    const Cell& want = model.cell(row, col);
-    Shown& have = shown_[row - 1][col - 1];
+void TerminalRenderer::PaintRow(const ScreenModel& model, int terminalRow, std::string& out) {
+  const int screenRow = view_.ScreenRow(terminalRow);
+  if (screenRow == 0) return;
+  for (int col = 1; col <= view_.cols; ++col) {
+    const Cell& want = model.cell(screenRow, col);
+    Shown& have = shown_[terminalRow - 1][col - 1];
     if (have.attribute == want.attribute && have.ch == want.ch) continue;
-    MoveTo(row, col, out);
+    MoveTo(terminalRow, col, out);
     if (attribute_ != want.attribute) {
       out += AttributeSequence(want.attribute);
       attribute_ = want.attribute;
     }
-    out += Cp437Glyph(want.ch);
+    PutGlyph(want.ch, out);
     have = Shown{want.ch, want.attribute};
-    // With autowrap off the cursor stays in column 80 after writing there.
-    col_ = col < ScreenModel::kCols ? col + 1 : 0;
+    // With autowrap off the cursor stays in the last column after writing there.
+    col_ = col < view_.cols ? col + 1 : 0;
+  }
+}
+
+void TerminalRenderer::PutGlyph(unsigned char ch, std::string& out) const {
+  if (glyphs_ == GlyphSet::kAscii) {
+    out += Cp437Ascii(ch);
+  } else {
+    out += Cp437Glyph(ch);
   }
 }
 
@@ -88,8 +121,14 @@ void TerminalRenderer::MoveTo(int row, int col, std::string& out) {
   col_ = col;
 }
 
+// A cursor in a part the terminal does not show is put at the nearest place
+// it does show.
 void TerminalRenderer::PlaceCursor(const ScreenModel& model, std::string& out) {
-  MoveTo(model.cursorRow(), model.cursorCol(), out);
+  int row = view_.TerminalRow(model.cursorRow());
+  if (row == 0) row = model.cursorRow() > ScreenModel::kWindowRows ? view_.rows : 1;
+  cursorRow_ = row;
+  cursorCol_ = model.cursorCol() < view_.cols ? model.cursorCol() : view_.cols;
+  MoveTo(cursorRow_, cursorCol_, out);
   const int visible = model.cursorVisible() ? 1 : 0;
   if (visible != cursorVisible_) out += visible ? "\x1b[?25h" : "\x1b[?25l";
   cursorVisible_ = visible;

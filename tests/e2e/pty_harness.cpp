@@ -72,6 +72,13 @@ Pty::Pty() {
   ::fcntl(controller_, F_SETFL, ::fcntl(controller_, F_GETFL) | O_NONBLOCK);
 }
 
+void Pty::Resize(int rows, int cols) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(cols);
+  ::ioctl(controller_, TIOCSWINSZ, &size);
+}
+
 Pty::~Pty() {
   CloseController();
   if (subordinate_ >= 0) ::close(subordinate_);
@@ -98,6 +105,11 @@ PtySession::PtySession() : PtySession(Options{}) {}
 
 PtySession::PtySession(Options options) : options_(std::move(options)) {
   if (options_.rawConsole) console_.MakeRaw();
+  if (options_.consoleRows != TerminalScreen::kRows ||
+      options_.consoleCols != TerminalScreen::kCols) {
+    console_.Resize(options_.consoleRows, options_.consoleCols);
+    screen_.Resize(options_.consoleRows, options_.consoleCols);
+  }
   if (options_.withLine) {
     line_.emplace();
     line_->MakeRaw();
@@ -240,6 +252,12 @@ bool PtySession::WaitScreen(std::string_view text, Millis timeout) {
     }
     Pump(Millis(MillisLeft(deadline)));
   }
+}
+
+void PtySession::ResizeConsole(int rows, int cols) {
+  FeedScreen();
+  screen_.Resize(rows, cols);
+  console_.Resize(rows, cols);
 }
 
 const TerminalScreen& PtySession::Screen() {

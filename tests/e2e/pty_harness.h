@@ -40,6 +40,8 @@ inline constexpr Millis kPatience{10'000};
 class Pty {
  public:
   Pty();  // 80 x 25; throws std::runtime_error when no pty can be had
+  // A new size in rows and columns; the program on it gets SIGWINCH.
+  void Resize(int rows, int cols);
   ~Pty();
   Pty(const Pty&) = delete;
   Pty& operator=(const Pty&) = delete;
@@ -74,6 +76,8 @@ class PtySession {
     bool rawConsole = false;       // start the console raw instead of in the usual cooked mode
     std::string workDir;           // empty: the test's current directory
     std::vector<std::string> env;  // extra NAME=value entries
+    int consoleRows = TerminalScreen::kRows;  // the console's size
+    int consoleCols = TerminalScreen::kCols;
   };
 
   PtySession();
@@ -105,6 +109,9 @@ class PtySession {
   bool WaitScreen(std::string_view text, Millis timeout = kPatience);
   // The console's screen as drawn so far.
   const TerminalScreen& Screen();
+  // The operator resizes the console's window: the terminal and the screen
+  // read from it take the new size, and the program gets SIGWINCH.
+  void ResizeConsole(int rows, int cols);
   // Reads whatever arrives during the time given (for checking that nothing does).
   void Collect(Millis duration);
 

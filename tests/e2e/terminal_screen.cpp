@@ -25,7 +25,20 @@ char Cp437Of(const std::string& glyph) {
 
 }  // namespace
 
-TerminalScreen::TerminalScreen() = default;
+TerminalScreen::TerminalScreen(int rows, int cols) {
+  Resize(rows, cols);
+}
+
+void TerminalScreen::Resize(int rows, int cols) {
+  rows_ = rows;
+  cols_ = cols;
+  cells_.resize(static_cast<size_t>(rows));
+  for (auto& row : cells_) row.resize(static_cast<size_t>(cols));
+  row_ = std::min(row_, rows - 1);
+  col_ = std::min(col_, cols - 1);
+  top_ = 0;
+  bottom_ = rows - 1;
+}
 
 void TerminalScreen::Feed(std::string_view bytes) {
   for (const char c : bytes) {
@@ -73,7 +86,7 @@ void TerminalScreen::Feed(std::string_view bytes) {
 
 void TerminalScreen::Put(char ch) {
   cells_[row_][col_] = Cell{ch, attribute_};
-  col_ = std::min(col_ + 1, kCols - 1);
+  col_ = std::min(col_ + 1, cols_ - 1);
 }
 
 void TerminalScreen::Control(char c) {
@@ -84,12 +97,12 @@ void TerminalScreen::Control(char c) {
 
 void TerminalScreen::LineFeed() {
   if (row_ != bottom_) {
-    row_ = std::min(row_ + 1, kRows - 1);
+    row_ = std::min(row_ + 1, rows_ - 1);
     return;
   }
   if (top_ == 0) scrollback_.push_back(Row(1));
   std::rotate(cells_.begin() + top_, cells_.begin() + top_ + 1, cells_.begin() + bottom_ + 1);
-  cells_[bottom_].fill(Cell{});
+  cells_[bottom_].assign(static_cast<size_t>(cols_), Cell{});
 }
 
 int TerminalScreen::Param(size_t index, int fallback) const {
@@ -105,8 +118,8 @@ int TerminalScreen::Param(size_t index, int fallback) const {
 
 void TerminalScreen::Sequence(char final) {
   if (!params_.empty() && params_[0] == '?') return;  // private modes
-  const auto clampRow = [](int r) { return std::clamp(r, 0, kRows - 1); };
-  const auto clampCol = [](int c) { return std::clamp(c, 0, kCols - 1); };
+  const auto clampRow = [&](int r) { return std::clamp(r, 0, rows_ - 1); };
+  const auto clampCol = [&](int c) { return std::clamp(c, 0, cols_ - 1); };
   const auto blank = [&](int row, int from, int to) {
     for (int c = from; c <= to; ++c) cells_[row][c] = Cell{};
   };
@@ -130,21 +143,21 @@ void TerminalScreen::Sequence(char final) {
       break;
     case 'J': {
       const int mode = std::atoi(params_.c_str());
-      for (int r = 0; r < kRows; ++r) {
-        if ((mode == 0 && r > row_) || (mode == 1 && r < row_) || mode >= 2) blank(r, 0, kCols - 1);
+      for (int r = 0; r < rows_; ++r) {
+        if ((mode == 0 && r > row_) || (mode == 1 && r < row_) || mode >= 2) blank(r, 0, cols_ - 1);
       }
-      if (mode == 0) blank(row_, col_, kCols - 1);
+      if (mode == 0) blank(row_, col_, cols_ - 1);
       if (mode == 1) blank(row_, 0, col_);
       break;
     }
     case 'K': {
       const int mode = std::atoi(params_.c_str());
-      blank(row_, mode == 0 ? col_ : 0, mode == 1 ? col_ : kCols - 1);
+      blank(row_, mode == 0 ? col_ : 0, mode == 1 ? col_ : cols_ - 1);
       break;
     }
     case 'r':  // the scroll region; the cursor goes home
       top_ = clampRow(Param(0, 1) - 1);
-      bottom_ = std::max(top_, clampRow(Param(1, kRows) - 1));
+      bottom_ = std::max(top_, clampRow(Param(1, rows_) - 1));
       row_ = col_ = 0;
       break;
     case 'm':
@@ -179,7 +192,7 @@ bool TerminalScreen::Shows(std::string_view text) const {
   for (const std::string& row : scrollback_) {
     if (row.find(text) != std::string::npos) return true;
   }
-  for (int r = 1; r <= kRows; ++r) {
+  for (int r = 1; r <= rows_; ++r) {
     if (Row(r).find(text) != std::string::npos) return true;
   }
   return false;

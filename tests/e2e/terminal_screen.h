@@ -1,19 +1,17 @@
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// What a terminal shows after a program's output: an 80 x 25 grid of cells of a
-// code-page-437 character and a PC colour attribute, enough to read a door's
-// console in end-to-end tests. It follows text, CR, LF, BS, the cursor and erase
-// sequences (CUP/HVP, CUU/CUD/CUF/CUB, ED, EL) and colours (SGR); other modes
-// are read past. A UTF-8 glyph takes one cell and is turned back into the
-// code-page-437 character the console drew it for ('?' when none). Text stops
-// at the right edge (the door's console turns autowrap off), LF on the bottom
-// row of the scroll region (ESC [ top ; bottom r) scrolls that region, and rows
-// scrolled off the top of the screen are kept, as a terminal's scrollback.
+// What a terminal shows after a program's output: a grid of cells (80 x 25
+// unless told otherwise) of a code-page-437 character and a PC colour attribute, enough to read a
+// door's console in end-to-end tests. It follows text, CR, LF, BS, the cursor and erase sequences
+// (CUP/HVP, CUU/CUD/CUF/CUB, ED, EL) and colours (SGR); other modes are read past. A UTF-8 glyph
+// takes one cell and is turned back into the code-page-437 character the console drew it for ('?'
+// when none). Text stops at the right edge (the door's console turns autowrap off), LF on the
+// bottom row of the scroll region (ESC [ top ; bottom r) scrolls that region, and rows scrolled off
+// the top of the screen are kept, as a terminal's scrollback.
 namespace e2e {
 
 class TerminalScreen {
@@ -21,10 +19,14 @@ class TerminalScreen {
   static constexpr int kRows = 25;
   static constexpr int kCols = 80;
 
-  TerminalScreen();
+  explicit TerminalScreen(int rows = kRows, int cols = kCols);
+  // The terminal took a new size: what fits stays, the scroll region is reset.
+  void Resize(int rows, int cols);
+  int rows() const { return rows_; }
+  int cols() const { return cols_; }
   // Feeds more output; sequences split across calls are carried over.
   void Feed(std::string_view bytes);
-  // One row as 80 code-page-437 characters, trailing blanks included.
+  // One row as code-page-437 characters, trailing blanks included.
   std::string Row(int row) const;  // 1-based
   // The PC attribute a cell was drawn with (7 is white on black).
   int Attribute(int row, int col) const { return cells_[row - 1][col - 1].attribute; }
@@ -47,12 +49,14 @@ class TerminalScreen {
   int Param(size_t index, int fallback) const;
 
   enum class State { kText, kEscape, kControl, kGlyph };
-  std::array<std::array<Cell, kCols>, kRows> cells_;
+  int rows_;
+  int cols_;
+  std::vector<std::vector<Cell>> cells_;
   int attribute_ = 7;
   int row_ = 0;
   int col_ = 0;
   int top_ = 0;  // the scroll region, 0-based rows
-  int bottom_ = kRows - 1;
+  int bottom_ = 0;
   State state_ = State::kText;
   std::string params_;
   std::string glyph_;

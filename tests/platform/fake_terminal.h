@@ -3,33 +3,44 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/ansi_parser.h"
 #include "platform/cp437.h"
+#include "platform/cp437_ascii.h"
 #include "platform/screen_model.h"
 
 namespace platform::testing_support {
 
-// A minimal UTF-8 terminal that understands exactly what the renderer may
-// send; anything else fails the test. Blank cells cleared by the terminal carry
-// attribute -1 (its default colours).
+// A minimal terminal of a given size, UTF-8 or plain ASCII, that understands
+// exactly what the renderer may send; anything else fails the test (so does a
+// cursor move outside the terminal, or a byte above 127 to an ASCII one). A
+// UTF-8 glyph is stored as the code-page-437 byte it stands for, an ASCII
+// byte as itself. Blank cells cleared by the terminal carry attribute -1 (its
+// default colours).
 class FakeTerminal {
  public:
-  static constexpr int kRows = 30;  // taller than the door's screen
-
-  FakeTerminal() {
+  bool utf8() const { return utf8Terminal_; }
+  explicit FakeTerminal(int rows = 30, int cols = 80, bool utf8 = true)
+      : rows_(rows), cols_(cols), utf8Terminal_(utf8) {
     for (int b = 0; b < 256; ++b)
       glyphs_[std::string(Cp437Glyph(static_cast<unsigned char>(b)))] = b;
     glyphs_[" "] = ' ';  // byte 0 and 32 share the blank glyph
+    cells_.assign(static_cast<std::size_t>(rows_), std::vector<Shown>(cols_));
+    writesPerRow.assign(static_cast<std::size_t>(rows_ + 1), 0);
+    bottom_ = rows_;
     ClearAll();
   }
 
   void Feed(const std::string& bytes) {
     for (const char c : bytes) {
       const auto b = static_cast<unsigned char>(c);
+      if (b >= 0x80 && !utf8Terminal_) {
+        ADD_FAILURE() << "byte " << int(b) << " sent to an ASCII terminal";
+        continue;
+      }
       if (!utf8_.empty() || b >= 0x80) {
         utf8_ += c;
         if (Utf8Complete()) PutGlyph();
@@ -51,7 +62,9 @@ class FakeTerminal {
   int col = 1;
   bool cursorVisible = true;
   bool autowrap = true;
-  std::array<int, kRows + 1> writesPerRow{};
+  std::vector<int> writesPerRow;  // by 1-based row
+  int rows() const { return rows_; }
+  int cols() const { return cols_; }
 
  private:
   bool Utf8Complete() const {
@@ -71,15 +84,15 @@ class FakeTerminal {
     EXPECT_FALSE(autowrap) << "text written with autowrap on";
     cells_[row - 1][col - 1] = Shown{ch, attribute_};
     ++writesPerRow[row];
-    if (col < 80) ++col;
+    if (col < cols_) ++col;
   }
 
   void Byte(unsigned char b) {
     if (b == '\n') {
       if (row == bottom_) {
         for (int r = top_; r < bottom_; ++r) cells_[r - 1] = cells_[r];
-        cells_[bottom_ - 1].fill(Shown{' ', -1});
-      } else if (row < kRows) {
+        cells_[bottom_ - 1].assign(cells_[bottom_ - 1].size(), Shown{' ', -1});
+      } else if (row < rows_) {
         ++row;
       }
     } else if (b >= 0x20) {
@@ -99,6 +112,9 @@ class FakeTerminal {
       case 'H':
         row = a.Param(0, 1);
         col = a.Param(1, 1);
+        EXPECT_TRUE(row <= rows_ && col <= cols_) << "cursor moved to " << row << "," << col;
+        row = std::min(row, rows_);
+        col = std::min(col, cols_);
         break;
       case 'J':
         EXPECT_EQ(a.Param(0, 0), 2);
@@ -106,7 +122,8 @@ class FakeTerminal {
         break;
       case 'r':
         top_ = a.Param(0, 1);
-        bottom_ = a.Param(1, kRows);
+        bottom_ = a.Param(1, rows_);
+        EXPECT_TRUE(top_ < bottom_ && bottom_ <= rows_) << "region " << top_ << "-" << bottom_;
         row = col = 1;
         break;
       case 'm':
@@ -134,16 +151,19 @@ class FakeTerminal {
   }
 
   void ClearAll() {
-    for (auto& r : cells_) r.fill(Shown{' ', -1});
+    for (auto& r : cells_) r.assign(r.size(), Shown{' ', -1});
   }
 
-  std::array<std::array<Shown, 80>, kRows> cells_{};
+  int rows_;
+  int cols_;
+  bool utf8Terminal_;
+  std::vector<std::vector<Shown>> cells_;
   std::map<std::string, int> glyphs_;
   std::string utf8_;
   AnsiParser parser_;
   int attribute_ = -1;
   int top_ = 1;
-  int bottom_ = kRows;
+  int bottom_ = 0;
 };
 
 // The terminal shows every cell of the model, byte 0 as a blank.
@@ -158,6 +178,42 @@ inline void ExpectSameScreen(const FakeTerminal& terminal, const ScreenModel& mo
   }
   EXPECT_EQ(terminal.row, model.cursorRow());
   EXPECT_EQ(terminal.col, model.cursorCol());
+  EXPECT_EQ(terminal.cursorVisible, model.cursorVisible());
+}
+
+// The terminal shows the screen as a smaller or larger terminal should: the
+// text rows from firstText on its top rows and rows 24-25 on its last two when
+// it has fewer than 25 rows, else all 25 rows at the top; clipped to its width,
+// in its glyphs, with nothing beyond the screen; the cursor where the screen
+// has it.
+inline void ExpectView(const FakeTerminal& terminal, const ScreenModel& model, int firstText) {
+  const int rows = terminal.rows();
+  const auto screenRow = [&](int row) {
+    if (rows >= ScreenModel::kRows) return row <= ScreenModel::kRows ? row : 0;
+    if (row >= rows - 1) return ScreenModel::kRows - (rows - row);
+    return firstText + row - 1;
+  };
+  for (int row = 1; row <= rows; ++row) {
+    for (int col = 1; col <= terminal.cols(); ++col) {
+      const int from = screenRow(row);
+      if (from == 0 || col > ScreenModel::kCols) {
+        ASSERT_EQ(terminal.at(row, col).ch, ' ') << row << "," << col;
+        continue;
+      }
+      const Cell& want = model.cell(from, col);
+      const int ch = terminal.utf8() ? (want.ch == 0 ? ' ' : want.ch) : Cp437Ascii(want.ch);
+      ASSERT_EQ(terminal.at(row, col).ch, ch) << row << "," << col;
+      ASSERT_EQ(terminal.at(row, col).attribute, want.attribute) << row << "," << col;
+    }
+  }
+  int cursorRow = model.cursorRow();
+  if (rows < ScreenModel::kRows) {
+    cursorRow = model.cursorRow() > ScreenModel::kWindowRows
+                    ? model.cursorRow() - ScreenModel::kRows + rows
+                    : model.cursorRow() - firstText + 1;
+  }
+  EXPECT_EQ(terminal.row, cursorRow);
+  EXPECT_EQ(terminal.col, std::min(model.cursorCol(), terminal.cols()));
   EXPECT_EQ(terminal.cursorVisible, model.cursorVisible());
 }
 
