@@ -72,7 +72,11 @@ std::string LinuxPlatform::WaitLocalKey() {
 // A line on standard I/O takes the console's terminal: the console gives it
 // back first and there is no local keyboard any more.
 bool LinuxPlatform::OpenLine(const LineSettings& settings) {
-  if (settings.device == "STDIO") {
+  const bool onStandardIo =
+      settings.descriptor < 0 && settings.connectAddress.empty()
+          ? settings.device == "STDIO"
+          : settings.descriptor == STDIN_FILENO || settings.descriptor == STDOUT_FILENO;
+  if (onStandardIo) {
     keyboard_.Detach();
     console_.GoHeadless();
   }

@@ -180,7 +180,10 @@ TEST_F(DoorInitTest, ComPortRewritesThePortDigit) {
     int port;
     const char* device;
   } cases[] = {
-      {"COMPORT=2\r\n", "COM2:2400,N,8,1,CS,DS,CD,PE,DT", 2, "/dev/ttyS1"},
+      {"COMPORT=2\r\n", "COM2:2400,N,8,1,CS,DS,CD,PE,DT", 2, "STDIO"},
+      {"COMPORT=12\r\n", "COM12:2400,N,8,1,CS,DS,CD,PE,DT", 12, "/dev/pts/12"},
+      {"COMPORT=99\r\n", "COM99:2400,N,8,1,CS,DS,CD,PE,DT", 99, "STDIO"},
+      {"COMPORT=100\r\n", "COM1:2400,N,8,1,CS,DS,CD,PE,DT", 1, "/dev/pts/1"},
       {"COMPORT=1\r\n", "COM1:2400,N,8,1,CS,DS,CD,PE,DT", 1, "/dev/pts/1"},
       {"", "COM1:2400,N,8,1,CS,DS,CD,PE,DT", 1, "/dev/pts/1"},
       {"COMPORT=0\r\n", "COM1:2400,N,8,1,CS,DS,CD,PE,DT", 1, "/dev/pts/1"},
@@ -188,8 +191,10 @@ TEST_F(DoorInitTest, ComPortRewritesThePortDigit) {
   };
   Write("DOOR.SYS", "COM1:\r\n2400\r\n8\r\n1\r\nN\r\n" + std::string(4, '\n') + "JOHN SMITH\r\n");
   for (const Case& c : cases) {
-    Write("VEILCARD.CFG",
-          std::string("DOORFILE=DOOR.SYS\r\nCOM1=/dev/pts/1\r\nCOM4=STDIO\r\n") + c.comPort);
+    Write(
+        "VEILCARD.CFG",
+        std::string("DOORFILE=DOOR.SYS\r\nCOM1=/dev/pts/1\r\nCOM4=STDIO\r\nCOM12=/dev/pts/12\r\n") +
+            c.comPort);
     platform::TestPlatform machine;
     DoorState state(machine);
     DoorInit(state, "VEILCARD.CFG");

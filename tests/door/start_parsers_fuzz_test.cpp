@@ -26,7 +26,7 @@ std::string RandomInput(std::mt19937& random, std::size_t maxLength) {
 
 TEST(StartParsersFuzz, AnyBytesGiveAWellFormedRecord) {
   std::mt19937 random(20261212);
-  const std::array<std::string, 4> devices = {"STDIO", "", "", ""};
+  const PortDevices devices = {"STDIO", "", "", ""};
   for (int round = 0; round < 3000; ++round) {
     const std::string input = RandomInput(random, round % 2 == 0 ? 300 : 1800);
     for (const DropRecord& record :
