@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "terminal_screen.h"
@@ -74,6 +75,8 @@ class PtySession {
     bool rawConsole = false;       // start the console raw instead of in the usual cooked mode
     std::string workDir;           // empty: the test's current directory
     std::vector<std::string> env;  // extra NAME=value entries
+    // Descriptors the program inherits: {descriptor in the test, its number in the program}.
+    std::vector<std::pair<int, int>> inherit;
   };
 
   PtySession();
@@ -90,6 +93,10 @@ class PtySession {
   // program could not be started.
   bool Start(const std::string& program, const std::vector<std::string>& args = {});
   pid_t pid() const { return pid_; }
+
+  // From now on the caller's side is this descriptor (a connected socket, say)
+  // instead of the line pty; the session closes it.
+  void UseLineDescriptor(int fd);
 
   void SendConsole(std::string_view bytes);  // keys typed at the local keyboard
   void SendLine(std::string_view bytes);     // bytes from the caller's side
@@ -117,7 +124,7 @@ class PtySession {
   // The console's present terminal mode, as the program left it.
   termios ConsoleMode() const;
 
-  // The caller hangs up: the line's controller is closed.
+  // The caller hangs up: the line's controller (or descriptor) is closed.
   void HangUpLine();
   // The caller stops reading (or reads again): what the program sends then
   // stays in the line until the pty is full.
@@ -133,10 +140,12 @@ class PtySession {
   void Pump(Millis wait);
   bool ReapIfEnded();
   void FeedScreen();
+  int LineSide() const;  // the caller's end of the line; -1 when none
 
   Options options_;
   Pty console_;
   std::optional<Pty> line_;
+  int lineFd_ = -1;  // the caller's end when it is not the line pty
   pid_t pid_ = -1;
   std::optional<ProgramEnd> end_;
   std::string consoleOutput_;

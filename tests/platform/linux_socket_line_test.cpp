@@ -90,8 +90,7 @@ struct Listener {
       length = sizeof *in6;
     }
     ok = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
-         listen(fd, 4) == 0 &&
-         getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+         listen(fd, 4) == 0 && getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
     port = ntohs(family == AF_INET ? reinterpret_cast<sockaddr_in*>(&address)->sin_port
                                    : reinterpret_cast<sockaddr_in6*>(&address)->sin6_port);
   }
