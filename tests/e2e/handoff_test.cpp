@@ -236,6 +236,24 @@ TEST_F(Handoff, ConnectToAPortNobodyListensOnIsErrorOne) {
   EXPECT_FALSE(fs::exists(dir_ / "AUGURY.STS"));
 }
 
+// The idle limit ends a silent caller on a socket as on any line.
+TEST_F(Handoff, IdleLimitOnASocket) {
+  Listener board;
+  const auto [caller, boardSide] = board.ConnectCaller();
+  ASSERT_GE(boardSide, 0);
+  WriteBytes(dir_ / "DOOR32.SYS", Door32Sys(2, kDoorSocket));
+  WriteBytes(dir_ / "VEILCARD.CFG", "DOORFILE=DOOR32.SYS\r\nKBTIME=0.05\r\n");  // 3 seconds
+  PtySession door(Options({{boardSide, kDoorSocket}}));
+  door.UseLineDescriptor(caller);
+  ASSERT_TRUE(door.Start(kDemo, {"VEILCARD.CFG"}));
+  ::close(boardSide);
+  ASSERT_TRUE(door.WaitLine("Press Enter to end: "));
+  const auto end = door.WaitExit();
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(end->code, 3);
+  EXPECT_NE(ReadBytes(dir_ / "AUGURY.ERR").find("ANN LEE ran out of time."), std::string::npos);
+}
+
 // A board that runs its doors on standard I/O writes comm type 0.
 TEST_F(Handoff, Door32OnStandardIo) {
   WriteBytes(dir_ / "DOOR32.SYS", Door32Sys(0, 0));
