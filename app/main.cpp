@@ -1,10 +1,12 @@
 // The program entry: a Linux machine, the door kit and the reading program.
+#include <iostream>
 #include <string>
 
+#include "door/command_line.h"
 #include "door/door_exit.h"
 #include "door/door_init.h"
 #include "door/session.h"
-#include "door/start_mode.h"
+#include "door/start_fault.h"
 #include "platform/linux_platform.h"
 #include "reading/program_flow.h"
 #include "reading/session_state.h"
@@ -12,6 +14,12 @@
 namespace {
 
 int Run(int argc, char** argv) {
+  const door::CommandLine line = door::ParseCommandLine(argc, argv);
+  // Neither touches the console or any file.
+  if (line.help || line.version) {
+    std::cout << (line.help ? door::UsageText() : door::VersionText());
+    return 0;
+  }
   platform::LinuxPlatform machine;
   door::DoorState door(machine);
   door.ProgramTitle = "Veilcard!  v1.1";
@@ -19,7 +27,9 @@ int Run(int argc, char** argv) {
   door.ErrLogName = "AUGURY.ERR";
   reading::SessionState session;
   try {
-    door::DoorInit(door, door::CommandLineText(argc, argv));
+    if (!line.fault.empty()) door::StartFault(door, 1, "DoorInit SUB.", line.fault + ".");
+    door.lineHandoff = line.line;
+    door::DoorInit(door, line.text);
     reading::RunProgram(door, session);
   } catch (const door::ExitRequest& request) {
     return request.code;

@@ -21,20 +21,7 @@ std::string WithoutKey(std::string_view line, std::string_view key) {
 }
 
 // Keys in the order they are tested; the first that starts the line takes it.
-enum class Key {
-  SysopF,
-  SysopL,
-  DoorFile,
-  MaxTime,
-  KbTime,
-  ComPort,
-  Irq,
-  Extra,
-  Com1,
-  Com2,
-  Com3,
-  Com4
-};
+enum class Key { SysopF, SysopL, DoorFile, MaxTime, KbTime, ComPort, Irq, Extra };
 
 struct KeyName {
   Key key;
@@ -44,8 +31,7 @@ struct KeyName {
 constexpr KeyName kKeys[] = {
     {Key::SysopF, "SYSOPF="},   {Key::SysopL, "SYSOPL="}, {Key::DoorFile, "DOORFILE="},
     {Key::MaxTime, "MAXTIME="}, {Key::KbTime, "KBTIME="}, {Key::ComPort, "COMPORT="},
-    {Key::Irq, "IRQ="},         {Key::Extra, "EXTRA="},   {Key::Com1, "COM1="},
-    {Key::Com2, "COM2="},       {Key::Com3, "COM3="},     {Key::Com4, "COM4="},
+    {Key::Irq, "IRQ="},         {Key::Extra, "EXTRA="},
 };
 
 void Store(DoorConfig& config, Key key, const std::string& value) {
@@ -74,13 +60,20 @@ void Store(DoorConfig& config, Key key, const std::string& value) {
     case Key::Extra:
       config.extra = value;
       break;
-    case Key::Com1:
-    case Key::Com2:
-    case Key::Com3:
-    case Key::Com4:
-      config.comDevices[static_cast<int>(key) - static_cast<int>(Key::Com1)] = TrimBlanks(value);
-      break;
   }
+}
+
+// COMn= with n from 1 to 99 written without leading zeros: the port number, else 0.
+int PortKeyNumber(std::string_view line) {
+  if (!line.starts_with("COM")) return 0;
+  const auto equals = line.find('=');
+  if (equals == std::string_view::npos || equals < 4 || equals > 5 || line[3] == '0') return 0;
+  int port = 0;
+  for (std::size_t i = 3; i < equals; ++i) {
+    if (line[i] < '0' || line[i] > '9') return 0;
+    port = port * 10 + (line[i] - '0');
+  }
+  return port;
 }
 
 bool IsConfigName(const std::string& name) {
@@ -92,11 +85,17 @@ bool IsConfigName(const std::string& name) {
 DoorConfig ParseConfig(std::string_view contents) {
   DoorConfig config;
   for (const std::string& line : SplitTextLines(contents)) {
+    bool stored = false;
     for (const KeyName& key : kKeys) {
       if (line.starts_with(key.text)) {
         Store(config, key.key, WithoutKey(line, key.text));
+        stored = true;
         break;
       }
+    }
+    if (const int port = stored ? 0 : PortKeyNumber(line)) {
+      const std::string key = line.substr(0, line.find('=') + 1);
+      config.comDevices[static_cast<std::size_t>(port - 1)] = TrimBlanks(WithoutKey(line, key));
     }
   }
   return config;

@@ -8,6 +8,11 @@
 // The door's configuration file: KEY=value lines, every other line ignored.
 namespace door {
 
+// Port numbers run from 1 to this; COM1= to COM99= map them to devices.
+inline constexpr int kHighestPort = 99;
+// The device of each port number (index n-1 for port n); empty means STDIO.
+using PortDevices = std::array<std::string, kHighestPort>;
+
 struct DoorConfig {
   std::string sysopFirst;         // SYSOPF=
   std::string sysopLast;          // SYSOPL=
@@ -17,16 +22,16 @@ struct DoorConfig {
   std::optional<double> comPort;  // COMPORT=
   std::string irq;                // IRQ=
   std::string extra;              // EXTRA=
-  // COM1= to COM4=: the device of each port number, a path or STDIO; empty
-  // leaves the port on its usual serial device.
-  std::array<std::string, 4> comDevices;
+  // COM1= to COM99=: the device of each port number, a path or STDIO; empty
+  // leaves the port on the door's standard input and output.
+  PortDevices comDevices;
   bool operator==(const DoorConfig&) const = default;
 };
 
 // Reads the file's text. A key counts only at the start of a line, spelled
 // exactly (upper case, with the equals sign); its value is the line with every
 // occurrence of the key removed, not trimmed; the last line of a key wins.
-// Device paths of COM1= to COM4= lose surrounding blanks.
+// Device paths of COM1= to COM99= lose surrounding blanks.
 DoorConfig ParseConfig(std::string_view contents);
 
 // The configuration file a local start uses: the first name in the directory,

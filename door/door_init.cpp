@@ -12,6 +12,7 @@
 #include "door/session_watch.h"
 #include "door/shared_file.h"
 #include "door/start_mode.h"
+#include "door/start_values.h"
 #include "door/terminal.h"
 #include "door/text.h"
 #include "door/text_file.h"
@@ -36,6 +37,11 @@ std::string ConfigFileFor(DoorState& door, const StartChoice& start) {
       Help(door, door.HelpName);
       [[fallthrough]];
     case StartChoice::Kind::Local:
+      // A caller handed over on the command line makes the start remote; the
+      // configuration is then found as for a local start.
+      if (door.lineHandoff.fromCommandLine && start.kind == StartChoice::Kind::Local) {
+        return FirstConfigFile();
+      }
       door.StartMode = start.startMode;
       door.LocalMode = true;
       ClearScreen(door);
@@ -53,39 +59,34 @@ DoorConfig ReadConfig(DoorState& door, const std::string& name) {
 }
 
 void TakeConfig(DoorState& door, const DoorConfig& config) {
-  if (config.maxTime) door.SessionEnd = MaxTimeEnd(*config.maxTime, door.SessionStart);
-  if (config.kbTime) door.IdleLimit = IdleLimitOf(*config.kbTime);
-  if (config.comPort) door.ComPort = static_cast<int>(RoundHalfEven(*config.comPort));
+  const ConfigValues values = ApplyConfig(config, door.SessionStart);
+  if (config.maxTime) door.SessionEnd = values.sessionEnd;
+  door.IdleLimit = values.idleLimit;
+  if (config.comPort) door.ComPort = values.comPort;
   door.IrqSetting = config.irq;
   door.ExtraLine = config.extra;
   door.comDevices = config.comDevices;
-  door.SysopName = UpperCase(config.sysopFirst) + " " + UpperCase(config.sysopLast);
+  door.SysopName = values.sysopName;
 }
 
 // Takes the caller from the drop file. True when the drop file says the caller
 // sits at the board's keyboard: start-up is then complete.
 bool TakeDropFile(DoorState& door, const std::string& doorFile) {
   const DropRecord record = DoorInfo(door, doorFile);
-  const std::string name = TrimBoth(record.DropName);
-  // A damaged drop file with no name at all is asked like one that gives "*".
-  const bool askName = name.find('*') != std::string::npos || name.empty();
-  if (!askName) door.CallerName = name;
-  door.AnsiMode = record.DropGraphics == 'Y';
-  const SessionTimes times =
-      SessionTimeLimit(door.SessionStart, door.SessionEnd, record.DropMinutes);
-  door.SessionEnd = times.sessionEnd;
-  door.TimeLeft = times.timeLeft;
-  door.PortSpec = TrimBoth(record.DropPortSpec);
-  if (door.PortSpec == "LOCAL") {
+  const DropValues values = ApplyDropRecord(
+      record, door.ComPort, door.SessionStart, door.SessionEnd,
+      door.lineHandoff.kind != LineHandoff::Kind::PortString, door.lineHandoff.fromCommandLine);
+  if (!values.askName) door.CallerName = values.callerName;
+  door.AnsiMode = values.ansi;
+  door.SessionEnd = values.times.sessionEnd;
+  door.TimeLeft = values.times.timeLeft;
+  door.PortSpec = values.portSpec;
+  if (values.local) {
     LocalLogin(door);
     StatusLine(door);
     return true;
   }
-  if (door.ComPort > 0 && door.ComPort != PortNumberOf(door.PortSpec) &&
-      door.PortSpec.size() >= 4) {
-    door.PortSpec[3] = std::to_string(door.ComPort)[0];
-  }
-  if (askName) AskCallerName(door);
+  if (values.askName) AskCallerName(door);
   return false;
 }
 
@@ -96,9 +97,13 @@ void DoorInit(DoorState& door, std::string_view commandLine) {
   const StartChoice start = ChooseStartMode(commandLine);
   const DoorConfig config = ReadConfig(door, ConfigFileFor(door, start));
   TakeConfig(door, config);
-  if (door.LocalMode || config.doorFile.empty()) {
+  // A caller handed over on the command line with no drop file is found as
+  // DIRECT finds one: probed for ANSI and asked for the name.
+  const std::string doorFile =
+      config.doorFile.empty() && door.lineHandoff.fromCommandLine ? "DIRECT" : config.doorFile;
+  if (door.LocalMode || doorFile.empty()) {
     LocalLogin(door);
-  } else if (TakeDropFile(door, config.doorFile)) {
+  } else if (TakeDropFile(door, doorFile)) {
     return;
   }
   if (!door.LocalMode) {

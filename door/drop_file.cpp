@@ -3,12 +3,15 @@
 #include <string>
 
 #include "door/ansi_probe.h"
+#include "door/drop_door32.h"
 #include "door/drop_fields.h"
 #include "door/drop_formats.h"
 #include "door/error_report.h"
 #include "door/file_names.h"
+#include "door/open_line.h"
 #include "door/port_string.h"
 #include "door/shared_file.h"
+#include "door/start_fault.h"
 #include "door/text.h"
 
 namespace door {
@@ -25,13 +28,36 @@ constexpr FormatName kFormatNames[] = {
     {DropFormat::PcboardSys, "PCBOARD.SYS", ""},   {DropFormat::DorinfoDef, "DORINFO", ".DEF"},
     {DropFormat::CallinfoBbs, "CALLINFO.BBS", ""}, {DropFormat::DoorSys, "DOOR.SYS", ""},
     {DropFormat::ChainTxt, "CHAIN.TXT", ""},       {DropFormat::UbbsSys, "UBBS.SYS", ""},
-    {DropFormat::SfdoorsDat, "SFDOORS.DAT", ""},
+    {DropFormat::SfdoorsDat, "SFDOORS.DAT", ""},   {DropFormat::Door32Sys, "DOOR32.SYS", ""},
 };
 
 char ParityLetter(int parity) {
   if (parity == 1) return 'O';
   if (parity == 2) return 'E';
   return 'N';
+}
+
+// The caller's line of a DOOR32.SYS is checked when it is opened.
+DropRecord TakeDoor32(DoorState& door, std::string_view name, std::string_view bytes) {
+  Door32Reading reading = ReadDoor32Sys(bytes);
+  if (!reading.fault.empty()) {
+    StartFault(door, 2, "DoorInfo FN.", std::string(name) + " " + reading.fault + ".");
+  }
+  if (!door.lineHandoff.fromCommandLine) {
+    reading.line.origin = std::string(name) + " " + reading.line.origin;
+    door.lineHandoff = reading.line;
+  }
+  return reading.record;
+}
+
+// DIRECT for a caller handed over on the command line: the line is there.
+DropRecord DirectOnHandoff(DoorState& door) {
+  OpenCallerLine(door);
+  std::string graphics;
+  if (const char answer = AnsiProbe(door)) graphics = std::string(1, answer);
+  const std::string portText =
+      door.lineHandoff.kind == LineHandoff::Kind::Connect ? "CONNECT" : "SOCKET";
+  return MakeDropRecord("*", graphics, 30, portText);
 }
 
 }  // namespace
@@ -63,6 +89,10 @@ std::optional<DropRecord> ReadDropFile(DropFormat format, std::string_view bytes
       return ReadUbbsSys(bytes);
     case DropFormat::SfdoorsDat:
       return ReadSfdoorsDat(bytes);
+    case DropFormat::Door32Sys:
+      if (Door32Reading reading = ReadDoor32Sys(bytes); reading.fault.empty())
+        return reading.record;
+      break;
     case DropFormat::Direct:
       break;
   }
@@ -78,11 +108,13 @@ DropRecord DoorInfo(DoorState& door, std::string_view name) {
   const DropFormat format = DropFormatOf(name);
   if (format == DropFormat::Direct) return DirectHandling(door);
   const std::string bytes = ReadSharedFile(door, name, "DoorInfo FN.");
+  if (format == DropFormat::Door32Sys) return TakeDoor32(door, name, bytes);
   if (auto record = ReadDropFile(format, bytes)) return *record;
   return DirectHandling(door);
 }
 
 DropRecord DirectHandling(DoorState& door) {
+  if (door.lineHandoff.fromCommandLine) return DirectOnHandoff(door);
   const std::string device = PortDevice(door.comDevices, door.ComPort);
   const platform::PortStatus status =
       device.empty() ? platform::PortStatus{} : door.io.QueryPort(device);

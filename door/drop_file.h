@@ -16,6 +16,7 @@ enum class DropFormat {
   ChainTxt,
   UbbsSys,
   SfdoorsDat,
+  Door32Sys,
   Direct
 };
 
@@ -24,18 +25,22 @@ enum class DropFormat {
 DropFormat DropFormatOf(std::string_view name);
 
 // The format's reader applied to the file's contents; nullopt when the port
-// has to be examined directly instead.
+// has to be examined directly instead, and for a DOOR32.SYS that is unsound
+// (DoorInfo reads that one through ReadDoor32Sys, for its line and its fault).
 std::optional<DropRecord> ReadDropFile(DropFormat format, std::string_view bytes);
 
 // Who the caller is, from the drop file the configuration names ("DIRECT" in
 // any case: from the port itself). The file is opened as written (or as DOS
 // would find it); only the format is recognised from the upper-cased name. A
 // missing file is error 2; a file that cannot be opened ten times is error 1.
+// A DOOR32.SYS also names the caller's line (door.lineHandoff, unless the
+// command line named one); an unsound one is error 2 naming the file.
 DropRecord DoorInfo(DoorState& door, std::string_view name);
 
 // No drop file: the caller on port ComPort, when it has carrier, gets the
 // port's own settings, an ANSI probe, the name prompt and 30 minutes; without
-// carrier ComPort becomes 0 and the start is local.
+// carrier ComPort becomes 0 and the start is local. A caller handed over on
+// the command line is on that line: it is opened (and kept open) for the probe.
 DropRecord DirectHandling(DoorState& door);
 
 }  // namespace door

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "door/port_string.h"
 #include "door/text.h"
 
 namespace door {
@@ -36,7 +37,7 @@ DropRecord MakeDropRecord(std::string_view name, std::string_view graphics, long
   constexpr long kLowest = std::numeric_limits<std::int16_t>::min();
   constexpr long kHighest = std::numeric_limits<std::int16_t>::max();
   record.DropMinutes = static_cast<std::int16_t>(std::clamp(minutes, kLowest, kHighest));
-  const bool local = portSpec.find("COM0") != std::string_view::npos;
+  const bool local = IsLocalPort(portSpec);
   record.DropPortSpec = FitWidth(local ? "LOCAL" : portSpec, DropRecord::kPortSpecWidth);
   return record;
 }

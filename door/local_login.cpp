@@ -66,7 +66,10 @@ void AskCallerName(DoorState& door) {
     name = TrimBoth(UpperCase(answer));
   }
   door.CallerName = name;
-  if (!door.LocalMode) door.io.CloseLine();
+  // A handed-over line stays open: a connection closed here would be gone.
+  if (!door.LocalMode && door.lineHandoff.kind == LineHandoff::Kind::PortString) {
+    door.io.CloseLine();
+  }
 }
 
 }  // namespace door

@@ -1,12 +1,63 @@
 #include "door/open_line.h"
 
+#include <string>
+
 #include "door/error_report.h"
 #include "door/port_string.h"
+#include "door/start_fault.h"
 
 namespace door {
 
+namespace {
+
+constexpr int kAttempts = 10;
+constexpr std::int64_t kConnectRetryMillis = 500;
+
+void OpenHandoffLine(DoorState& door) {
+  const LineHandoff& handoff = door.lineHandoff;
+  if (door.io.LineIsOpen()) return;  // kept open since the name prompt or the probe
+  const platform::LineSettings settings = HandoffLineSettings(handoff);
+  const bool connecting = handoff.kind == LineHandoff::Kind::Connect;
+  for (int attempt = 1; attempt <= (connecting ? kAttempts : 1); ++attempt) {
+    if (door.io.OpenLine(settings)) return;
+    if (connecting && attempt < kAttempts) door.io.Sleep(kConnectRetryMillis);
+  }
+  const std::string reason = door.io.LineOpenError();
+  if (connecting) {
+    StartFault(door, 1, "DoorInit SUB.",
+               "Could not connect to " + handoff.address + ": " + reason + ".");
+  }
+  const bool named = handoff.fromCommandLine;
+  StartFault(door, named ? 1 : 2, named ? "DoorInit SUB." : "DoorInfo FN.",
+             handoff.origin + " " + reason + ".");
+}
+
+}  // namespace
+
+platform::LineSettings HandoffLineSettings(const LineHandoff& handoff) {
+  platform::LineSettings settings;
+  switch (handoff.kind) {
+    case LineHandoff::Kind::PortString:
+    case LineHandoff::Kind::StandardIo:
+      settings.device = "STDIO";
+      break;
+    case LineHandoff::Kind::Socket:
+    case LineHandoff::Kind::SerialHandle:
+      settings.descriptor = handoff.descriptor;
+      settings.descriptorIsSocket = handoff.kind == LineHandoff::Kind::Socket;
+      break;
+    case LineHandoff::Kind::Connect:
+      settings.connectAddress = handoff.address;
+      break;
+  }
+  return settings;
+}
+
 void OpenCallerLine(DoorState& door) {
-  constexpr int kAttempts = 10;
+  if (door.lineHandoff.kind != LineHandoff::Kind::PortString) {
+    OpenHandoffLine(door);
+    return;
+  }
   if (door.ComPort == 0) door.ComPort = PortNumberOf(door.PortSpec);
   const platform::LineSettings settings = PortLineSettings(door.PortSpec, door.comDevices);
   for (int attempt = 1; attempt <= kAttempts; ++attempt) {

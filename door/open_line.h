@@ -1,13 +1,22 @@
 #pragma once
 
+#include "door/line_handoff.h"
 #include "door/session.h"
+#include "platform/platform.h"
 
 namespace door {
 
-// Opens the caller's line as PortSpec and the COMn= devices describe it, with
-// ComPort taken from PortSpec when it is still 0. A device that cannot be
-// opened (held by another program, or missing) is tried ten times one second
-// apart; the tenth failure is error 1 within DoorInit.
+// Opens the caller's line. From a port string: as PortSpec and the COMn=
+// devices describe it, with ComPort taken from PortSpec when it is still 0; a
+// device that cannot be opened (held by another program, or missing) is tried
+// ten times one second apart, and the tenth failure is error 1 within
+// DoorInit. From a handoff: a line already open stays as it is; a connection
+// is tried ten times half a second apart, then error 1 naming the address and
+// the reason; a descriptor that is not open, or not of its kind, is error 2
+// naming DOOR32.SYS (error 1 for --socket).
 void OpenCallerLine(DoorState& door);
+
+// How to open the line a handoff names.
+platform::LineSettings HandoffLineSettings(const LineHandoff& handoff);
 
 }  // namespace door

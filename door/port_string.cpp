@@ -1,5 +1,6 @@
 #include "door/port_string.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "door/drop_fields.h"
@@ -8,6 +9,16 @@
 namespace door {
 
 namespace {
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+std::size_t DigitsFrom(std::string_view text, std::size_t from) {
+  std::size_t count = 0;
+  while (from + count < text.size() && IsDigit(text[from + count])) ++count;
+  return count;
+}
 
 std::vector<std::string> SplitFields(std::string_view text) {
   std::vector<std::string> fields;
@@ -51,18 +62,32 @@ void ApplyFraming(platform::LineSettings& settings, int position, const std::str
 }  // namespace
 
 int PortNumberOf(std::string_view portSpec) {
-  if (portSpec.size() < 4 || portSpec[3] < '0' || portSpec[3] > '9') return 0;
-  return portSpec[3] - '0';
+  constexpr int kPastLast = kHighestPort + 1;
+  int port = 0;
+  for (std::size_t i = 3; i < portSpec.size() && IsDigit(portSpec[i]); ++i) {
+    port = std::min(port * 10 + (portSpec[i] - '0'), kPastLast);
+  }
+  return port;
 }
 
-std::string PortDevice(const std::array<std::string, 4>& comDevices, int port) {
-  if (port < 1 || port > 4) return {};
+bool IsLocalPort(std::string_view portSpec) {
+  return portSpec.starts_with("COM") && DigitsFrom(portSpec, 3) > 0 && PortNumberOf(portSpec) == 0;
+}
+
+std::string WithPortNumber(std::string_view portSpec, int port) {
+  std::string rewritten(portSpec);
+  if (rewritten.size() < 4) return rewritten;
+  rewritten.replace(3, std::max<std::size_t>(DigitsFrom(portSpec, 3), 1), std::to_string(port));
+  return rewritten;
+}
+
+std::string PortDevice(const PortDevices& comDevices, int port) {
+  if (port < 1 || port > kHighestPort) return {};
   const std::string& mapped = comDevices[static_cast<std::size_t>(port - 1)];
-  return mapped.empty() ? "/dev/ttyS" + std::to_string(port - 1) : mapped;
+  return mapped.empty() ? "STDIO" : mapped;
 }
 
-platform::LineSettings PortLineSettings(std::string_view portSpec,
-                                        const std::array<std::string, 4>& comDevices) {
+platform::LineSettings PortLineSettings(std::string_view portSpec, const PortDevices& comDevices) {
   platform::LineSettings settings;
   settings.device = PortDevice(comDevices, PortNumberOf(portSpec));
   const auto colon = portSpec.find(':');

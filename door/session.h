@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "door/config_file.h"
+#include "door/line_handoff.h"
 #include "door/line_keys.h"
 #include "platform/platform.h"
 
@@ -31,8 +33,11 @@ struct DoorState {
   std::string StartMode;
   std::string IrqSetting;
   std::string ExtraLine;
-  // Device of each port number 1-4 (COM1= to COM4=); empty means /dev/ttyS(n-1).
-  std::array<std::string, 4> comDevices;
+  // Device of each port number 1-99 (COM1= to COM99=); empty means STDIO.
+  PortDevices comDevices;
+  // Where the caller's line comes from when not from the port string: a
+  // descriptor or connection named by DOOR32.SYS or the command line.
+  LineHandoff lineHandoff;
 
   // Door-clock seconds (see ClockNow): seconds since midnight at the start of the
   // run, carried on by the monotonic clock so that midnight does not wrap them.

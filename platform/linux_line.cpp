@@ -1,13 +1,18 @@
 #include "platform/linux_line.h"
 
 #include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "platform/linux_clock.h"
 #include "platform/linux_signals.h"
@@ -31,6 +36,48 @@ bool IsHangUpError(int error) {
   return error == EIO || error == EPIPE || error == ECONNRESET || error == ENXIO;
 }
 
+bool IsSocket(int fd) {
+  struct stat st {};
+  return fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+constexpr int kConnectWaitMillis = 2000;  // one attempt at one address
+
+// HOST:PORT or [HOST]:PORT; false when either part is missing.
+bool SplitAddress(const std::string& address, std::string& host, std::string& port) {
+  const auto colon = address.rfind(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 == address.size()) return false;
+  host = address.substr(0, colon);
+  port = address.substr(colon + 1);
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
+    host = host.substr(1, host.size() - 2);
+  return !host.empty();
+}
+
+// A connected stream socket to one address, or -1 with errno set; the wait
+// for the connection is bounded.
+int ConnectTo(const addrinfo& address) {
+  const int fd = ::socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
+                          address.ai_protocol);
+  if (fd < 0) return -1;
+  if (::connect(fd, address.ai_addr, address.ai_addrlen) == 0) return fd;
+  int error = errno;
+  if (error == EINPROGRESS) {
+    pollfd p{fd, POLLOUT, 0};
+    const int ready = poll(&p, 1, kConnectWaitMillis);
+    socklen_t length = sizeof error;
+    if (ready == 0) {
+      error = ETIMEDOUT;
+    } else if (ready < 0 || getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) {
+      error = errno;
+    }
+    if (error == 0) return fd;
+  }
+  ::close(fd);
+  errno = error;
+  return -1;
+}
+
 }  // namespace
 
 bool LinuxLine::Open(const LineSettings& settings) {
@@ -40,8 +87,19 @@ bool LinuxLine::Open(const LineSettings& settings) {
   stalled_ = false;
   sendDeadline_ = 0;
   ClearHangUp();
-  const bool opened = settings.device == "STDIO" ? OpenStandardIo() : OpenDevice(settings);
+  openError_.clear();
+  connectedByDoor_ = false;
+  bool opened = false;
+  if (!settings.connectAddress.empty()) {
+    opened = OpenConnection(settings.connectAddress);
+  } else if (settings.descriptor >= 0) {
+    opened = OpenDescriptor(settings);
+  } else {
+    opened = settings.device == "STDIO" ? OpenStandardIo() : OpenDevice(settings);
+    if (!opened) openError_ = std::strerror(errno);
+  }
   if (!opened) return false;
+  isSocket_ = IsSocket(writeFd_);
   int bits = 0;
   hasModemLines_ = ioctl(readFd_, TIOCMGET, &bits) == 0;
   SetHangUpEndsLine(true);
@@ -73,6 +131,62 @@ bool LinuxLine::OpenStandardIo() {
   return true;
 }
 
+// The board's descriptor is shared with the board: its file status flags stay
+// as they are (reads follow a poll, socket sends do not block by themselves).
+bool LinuxLine::OpenDescriptor(const LineSettings& settings) {
+  const int fd = settings.descriptor;
+  struct stat st {};
+  if (fcntl(fd, F_GETFD) < 0 || fstat(fd, &st) != 0) {
+    openError_ = "is not an open descriptor";
+    return false;
+  }
+  if (settings.descriptorIsSocket ? !S_ISSOCK(st.st_mode) : !S_ISCHR(st.st_mode)) {
+    openError_ = settings.descriptorIsSocket ? "is not a socket" : "is not a serial device";
+    return false;
+  }
+  int type = 0;
+  socklen_t length = sizeof type;
+  if (settings.descriptorIsSocket &&
+      (getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) != 0 || type != SOCK_STREAM)) {
+    openError_ = "is not a stream socket";
+    return false;
+  }
+  readFd_ = writeFd_ = fd;
+  ownsFd_ = false;
+  if (!settings.descriptorIsSocket) MakeTerminalRaw(fd);
+  return true;
+}
+
+// Tries every address the name resolves to, IPv6 and IPv4 alike.
+bool LinuxLine::OpenConnection(const std::string& address) {
+  std::string host, port;
+  if (!SplitAddress(address, host, port)) {
+    openError_ = "is not HOST:PORT";
+    return false;
+  }
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (const int error = getaddrinfo(host.c_str(), port.c_str(), &hints, &found); error != 0) {
+    openError_ = error == EAI_SYSTEM ? std::strerror(errno) : gai_strerror(error);
+    return false;
+  }
+  int fd = -1;
+  for (const addrinfo* each = found; each != nullptr && fd < 0; each = each->ai_next) {
+    fd = ConnectTo(*each);
+    if (fd < 0) openError_ = std::strerror(errno);
+  }
+  freeaddrinfo(found);
+  if (fd < 0) return false;
+  const int on = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  readFd_ = writeFd_ = fd;
+  ownsFd_ = true;
+  connectedByDoor_ = true;
+  return true;
+}
+
 void LinuxLine::MakeTerminalRaw(int fd) {
   termios current{};
   if (!isatty(fd) || tcgetattr(fd, &current) != 0) return;
@@ -96,6 +210,8 @@ void LinuxLine::Close() {
   ForgetTerminal(writeFd_);
   if (ownsFd_) ::close(readFd_);
   readFd_ = writeFd_ = -1;
+  isSocket_ = false;
+  connectedByDoor_ = false;
   savedRead_.reset();
   savedWrite_.reset();
   buffer_.clear();
@@ -173,7 +289,7 @@ void LinuxLine::Send(std::string_view bytes) {
       if (!stalled_) hungUp_ = true;
       return;
     }
-    const ssize_t sent = ::write(writeFd_, bytes.data(), std::min(bytes.size(), kChunk));
+    const ssize_t sent = WriteSome(bytes.substr(0, std::min(bytes.size(), kChunk)));
     if (sent > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(sent));
     } else if (sent < 0 && errno != EINTR && errno != EAGAIN) {
@@ -181,6 +297,11 @@ void LinuxLine::Send(std::string_view bytes) {
       return;
     }
   }
+}
+
+ssize_t LinuxLine::WriteSome(std::string_view bytes) {
+  if (isSocket_) return ::send(writeFd_, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+  return ::write(writeFd_, bytes.data(), bytes.size());
 }
 
 namespace {

@@ -10,7 +10,8 @@
 #include "platform/platform.h"
 
 // The caller's line on Linux: a serial device, a pty or socket given by path,
-// or the door's own standard input and output ("STDIO").
+// the door's own standard input and output ("STDIO"), a descriptor the board
+// left open for the door, or a TCP connection the door opens itself.
 namespace platform {
 
 class LinuxLine {
@@ -35,13 +36,17 @@ class LinuxLine {
   void SetSendDeadline(std::int64_t monotonicMillis) { sendDeadline_ = monotonicMillis; }
   bool Stalled() const { return stalled_; }
 
-  int readFd() const { return readFd_; }  // -1 when closed
+  int readFd() const { return readFd_; }                       // -1 when closed
+  const std::string& openError() const { return openError_; }  // why Open failed
   bool HasModemLines() const { return hasModemLines_; }
   bool HasBufferedInput() const { return next_ < buffer_.size(); }
 
  private:
   bool OpenDevice(const LineSettings& settings);
   bool OpenStandardIo();
+  bool OpenDescriptor(const LineSettings& settings);
+  bool OpenConnection(const std::string& address);
+  ssize_t WriteSome(std::string_view bytes);
   void MakeTerminalRaw(int fd);
   void Pump();
   bool WaitWritable();
@@ -49,7 +54,12 @@ class LinuxLine {
 
   int readFd_ = -1;
   int writeFd_ = -1;
-  bool ownsFd_ = false;  // a device we opened (standard I/O stays open)
+  bool ownsFd_ = false;    // a device we opened (standard I/O and inherited ones stay open)
+  bool isSocket_ = false;  // sends use send(): no SIGPIPE, never blocking
+  // A connection the door opened itself (--connect): the board has already
+  // dealt with telnet or SSH, so the bytes on it are the caller's own.
+  bool connectedByDoor_ = false;
+  std::string openError_;
   bool hasModemLines_ = false;
   bool hungUp_ = false;
   bool stalled_ = false;

@@ -76,10 +76,14 @@ std::string LinuxPlatform::WaitLocalKey() {
 // A line on standard I/O takes the console's terminal: the console gives it
 // back first and there is no local keyboard any more.
 bool LinuxPlatform::OpenLine(const LineSettings& settings) {
-  if (settings.device == "STDIO") {
+  const bool standardIoDevice =
+      settings.descriptor < 0 && settings.connectAddress.empty() && settings.device == "STDIO";
+  if (standardIoDevice) {
     keyboard_.Detach();
     console_.GoHeadless();
   }
+  // A descriptor or connection leaves the console alone: when the board's
+  // socket is standard input or output, there is no interactive console anyway.
   return line_.Open(settings);
 }
 

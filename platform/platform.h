@@ -31,6 +31,13 @@ struct LineSettings {
   bool ignoreDataSetReady = false;   // DS
   bool ignoreCarrierDetect = false;  // CD: do not wait for carrier while opening
   bool reportParityErrors = false;   // PE
+  // An open descriptor the door inherited, used instead of the device: a
+  // socket when descriptorIsSocket, else a serial device the board opened.
+  int descriptor = -1;
+  bool descriptorIsSocket = false;
+  // HOST:PORT (a name or address; [v6]:PORT) of a TCP port the door connects
+  // to, used instead of the device.
+  std::string connectAddress;
   bool operator==(const LineSettings&) const = default;
 };
 
@@ -61,6 +68,8 @@ class Platform {
 
   // The caller's line. One line at a time.
   virtual bool OpenLine(const LineSettings& settings) = 0;  // false: could not open
+  // Why the last OpenLine failed, in a few words ("Connection refused").
+  virtual std::string LineOpenError() = 0;
   virtual void CloseLine() = 0;
   virtual bool LineIsOpen() = 0;
   // Sends bytes untranslated. Once the far end is gone nothing more is sent.

@@ -26,6 +26,18 @@ TEST(ParseConfig, ReadsEveryKeyAsWritten) {
   EXPECT_EQ(config.comDevices[2], "");
 }
 
+TEST(ParseConfig, PortKeysFromCom1ToCom99) {
+  const DoorConfig config = ParseConfig(
+      "COM1=/dev/ttyS0\nCOM10=/dev/pts/10\nCOM99= STDIO\nCOM0=/dev/a\nCOM100=/dev/b\n"
+      "COM01=/dev/c\nCOM1X=/dev/d\ncom2=/dev/e\nCOMPORT=3\n");
+  PortDevices devices{};
+  devices[0] = "/dev/ttyS0";
+  devices[9] = "/dev/pts/10";
+  devices[98] = "STDIO";
+  EXPECT_EQ(config.comDevices, devices);
+  EXPECT_EQ(config.comPort, 3);
+}
+
 TEST(ParseConfig, KeysCountOnlyInColumnOneAndUpperCase) {
   const DoorConfig config = ParseConfig(
       "maxtime=30\n MAXTIME=40\n;MAXTIME=50\nSysopF=Ann\nDOORFILE =x\nKBTIME\n\x1aMAXTIME=60\n");

@@ -180,7 +180,10 @@ TEST_F(DoorInitTest, ComPortRewritesThePortDigit) {
     int port;
     const char* device;
   } cases[] = {
-      {"COMPORT=2\r\n", "COM2:2400,N,8,1,CS,DS,CD,PE,DT", 2, "/dev/ttyS1"},
+      {"COMPORT=2\r\n", "COM2:2400,N,8,1,CS,DS,CD,PE,DT", 2, "STDIO"},
+      {"COMPORT=12\r\n", "COM12:2400,N,8,1,CS,DS,CD,PE,DT", 12, "/dev/pts/12"},
+      {"COMPORT=99\r\n", "COM99:2400,N,8,1,CS,DS,CD,PE,DT", 99, "STDIO"},
+      {"COMPORT=100\r\n", "COM1:2400,N,8,1,CS,DS,CD,PE,DT", 1, "/dev/pts/1"},
       {"COMPORT=1\r\n", "COM1:2400,N,8,1,CS,DS,CD,PE,DT", 1, "/dev/pts/1"},
       {"", "COM1:2400,N,8,1,CS,DS,CD,PE,DT", 1, "/dev/pts/1"},
       {"COMPORT=0\r\n", "COM1:2400,N,8,1,CS,DS,CD,PE,DT", 1, "/dev/pts/1"},
@@ -188,8 +191,10 @@ TEST_F(DoorInitTest, ComPortRewritesThePortDigit) {
   };
   Write("DOOR.SYS", "COM1:\r\n2400\r\n8\r\n1\r\nN\r\n" + std::string(4, '\n') + "JOHN SMITH\r\n");
   for (const Case& c : cases) {
-    Write("VEILCARD.CFG",
-          std::string("DOORFILE=DOOR.SYS\r\nCOM1=/dev/pts/1\r\nCOM4=STDIO\r\n") + c.comPort);
+    Write(
+        "VEILCARD.CFG",
+        std::string("DOORFILE=DOOR.SYS\r\nCOM1=/dev/pts/1\r\nCOM4=STDIO\r\nCOM12=/dev/pts/12\r\n") +
+            c.comPort);
     platform::TestPlatform machine;
     DoorState state(machine);
     DoorInit(state, "VEILCARD.CFG");
@@ -301,6 +306,158 @@ TEST_F(DropFileTexts, NeverBecomePaths) {
   EXPECT_EQ(ExitCodeOf([&] { DoorInit(door, "VEILCARD.CFG"); }), 1);
   EXPECT_EQ(door.CallerName, "../../ETC/PASSWD");
   EXPECT_EQ(io.openLineCalls, 0);
+}
+
+}  // namespace
+}  // namespace door
+
+namespace door {
+namespace {
+
+class HandoffStart : public StartFixture {
+ protected:
+  int Start(std::string_view commandLine) {
+    return ExitCodeOf([&] { DoorInit(door, commandLine); });
+  }
+  static LineHandoff CommandLineSocket(int fd) {
+    return {LineHandoff::Kind::Socket, fd, {}, "--socket " + std::to_string(fd), true};
+  }
+};
+
+TEST_F(HandoffStart, Door32SocketIsOpenedAsItsDescriptor) {
+  CopyFixture("mystic/door32.sys", "door32.sys");
+  Write("VEILCARD.CFG", "DOORFILE=door32.sys\r\nCOMPORT=2\r\nMAXTIME=30\r\n");
+  EXPECT_EQ(Start("VEILCARD.CFG"), -1);
+  EXPECT_FALSE(door.LocalMode);
+  EXPECT_EQ(door.CallerName, "ANN LEE");
+  EXPECT_TRUE(door.AnsiMode);
+  EXPECT_EQ(door.TimeLeft, 1800);
+  EXPECT_EQ(door.PortSpec, "SOCKET:5");  // COMPORT= does not override a descriptor
+  EXPECT_EQ(door.lineHandoff.origin, "door32.sys handle 5");
+  platform::LineSettings expected;
+  expected.descriptor = 5;
+  expected.descriptorIsSocket = true;
+  EXPECT_EQ(io.lastLineSettings, expected);
+  EXPECT_EQ(io.screen.RowText(24).substr(0, 17), " ANN LEE (REMOTE)");
+}
+
+TEST_F(HandoffStart, Door32SerialAndStandardIo) {
+  Write("VEILCARD.CFG", "DOORFILE=DOOR32.SYS\r\n");
+  Write("DOOR32.SYS", "1\r\n4\r\n38400\r\nBBS\r\n1\r\nAnn\r\n\r\n1\r\n10\r\n0\r\n1\r\n");
+  EXPECT_EQ(Start("VEILCARD.CFG"), -1);
+  EXPECT_EQ(io.lastLineSettings->descriptor, 4);
+  EXPECT_FALSE(io.lastLineSettings->descriptorIsSocket);
+  EXPECT_FALSE(door.AnsiMode);
+
+  Write("DOOR32.SYS", "0\r\n0\r\n38400\r\nBBS\r\n1\r\nAnn\r\n\r\n1\r\n10\r\n1\r\n1\r\n");
+  platform::TestPlatform machine;
+  DoorState state(machine);
+  DoorInit(state, "VEILCARD.CFG");
+  EXPECT_FALSE(state.LocalMode);
+  EXPECT_EQ(machine.lastLineSettings->device, "STDIO");
+  EXPECT_EQ(machine.lastLineSettings->descriptor, -1);
+}
+
+TEST_F(HandoffStart, UnsoundDoor32EndsWithCodeTwoNamingTheFile) {
+  struct Case {
+    const char* file;
+    const char* openError;  // empty: the file itself is unsound
+    const char* detail;
+  } cases[] = {
+      {"2\r\n5\r\n", "", "DOOR32.SYS has 2 lines of the 11 it needs."},
+      {"2\r\nfive\r\n1\r\n1\r\n1\r\nA\r\n\r\n1\r\n1\r\n1\r\n1\r\n", "",
+       "DOOR32.SYS handle \"five\" is not a number."},
+      {"2\r\n9\r\n1\r\n1\r\n1\r\nA\r\n\r\n1\r\n1\r\n1\r\n1\r\n", "is not an open descriptor",
+       "DOOR32.SYS handle 9 is not an open descriptor."},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove("AUGURY.ERR");
+    Write("VEILCARD.CFG", "DOORFILE=DOOR32.SYS\r\n");
+    Write("DOOR32.SYS", c.file);
+    platform::TestPlatform machine;
+    machine.SetOpenLineResult(false);
+    machine.lineOpenError = c.openError;
+    DoorState state(machine);
+    state.ErrLogName = "AUGURY.ERR";
+    EXPECT_EQ(ExitCodeOf([&] { DoorInit(state, "VEILCARD.CFG"); }), 2) << c.file;
+    EXPECT_EQ(
+        Read("AUGURY.ERR"),
+        std::string("Error #2 occured within the DoorInfo FN.\r\n      * ") + c.detail + "\r\n");
+    EXPECT_EQ(machine.openLineCalls, std::string(c.openError).empty() ? 0 : 1);
+  }
+}
+
+TEST_F(HandoffStart, CommandLineSocketWinsOverTheDropFilesPort) {
+  CopyFixture("local/DOOR.SYS", "DOOR.SYS");  // a local logon by its port
+  Write("VEILCARD.CFG", "DOORFILE=DOOR.SYS\r\nCOMPORT=2\r\n");
+  door.lineHandoff = CommandLineSocket(6);
+  EXPECT_EQ(Start("VEILCARD.CFG"), -1);
+  EXPECT_FALSE(door.LocalMode);
+  EXPECT_EQ(io.lastLineSettings->descriptor, 6);
+  EXPECT_EQ(door.CallerName, "SAM SYSOP");
+}
+
+TEST_F(HandoffStart, CommandLineSocketBeatsDoor32sHandle) {
+  CopyFixture("mystic/door32.sys", "DOOR32.SYS");
+  Write("VEILCARD.CFG", "DOORFILE=DOOR32.SYS\r\n");
+  door.lineHandoff = CommandLineSocket(8);
+  EXPECT_EQ(Start("VEILCARD.CFG"), -1);
+  EXPECT_EQ(io.lastLineSettings->descriptor, 8);
+  EXPECT_EQ(door.CallerName, "ANN LEE");
+}
+
+// With no drop file the caller on the handed-over line is probed and asked
+// for the name over the line, which stays open throughout.
+TEST_F(HandoffStart, CommandLineSocketWithoutDropFileAsksTheCaller) {
+  Write("VEILCARD.CFG", "SYSOPF=Sam\r\n");
+  door.lineHandoff = CommandLineSocket(3);
+  io.QueueLineBytes("\x1b[1;1R");
+  io.QueueLineBytes("jane doe\r", io.MonotonicMillis() + 2000);
+  EXPECT_EQ(Start(""), -1);
+  EXPECT_FALSE(door.LocalMode);
+  EXPECT_EQ(door.CallerName, "JANE DOE");
+  EXPECT_TRUE(door.AnsiMode);
+  EXPECT_EQ(door.SessionEnd, kNoon + 1800);
+  EXPECT_NE(io.lineOutput.find("Please enter your first and last name: "), std::string::npos);
+  EXPECT_EQ(io.openLineCalls, 1);
+  EXPECT_EQ(io.closeLineCalls, 0);
+  EXPECT_TRUE(io.LineIsOpen());
+}
+
+TEST_F(HandoffStart, ConnectIsRetriedThenErrorOneNamesTheAddress) {
+  Write("VEILCARD.CFG", "DOORFILE=DIRECT\r\n");
+  door.lineHandoff = {LineHandoff::Kind::Connect, -1, "127.0.0.1:4000", "--connect 127.0.0.1:4000",
+                      true};
+  io.SetOpenLineResult(false);
+  io.lineOpenError = "Connection refused";
+  EXPECT_EQ(Start("VEILCARD.CFG"), 1);
+  EXPECT_EQ(io.openLineCalls, 10);
+  EXPECT_EQ(io.sleeps, std::vector<std::int64_t>(9, 500));
+  EXPECT_EQ(io.lastLineSettings->connectAddress, "127.0.0.1:4000");
+  EXPECT_EQ(Read("AUGURY.ERR"),
+            "Error #1 occured within the DoorInit SUB.\r\n"
+            "      * Could not connect to 127.0.0.1:4000: Connection refused.\r\n");
+}
+
+TEST_F(HandoffStart, CommandLineSocketThatIsNoSocketIsErrorOne) {
+  Write("VEILCARD.CFG", "DOORFILE=DIRECT\r\n");
+  door.lineHandoff = CommandLineSocket(1);
+  io.SetOpenLineResult(false);
+  io.lineOpenError = "is not a socket";
+  EXPECT_EQ(Start("VEILCARD.CFG"), 1);
+  EXPECT_EQ(io.openLineCalls, 1);
+  EXPECT_EQ(Read("AUGURY.ERR"),
+            "Error #1 occured within the DoorInit SUB.\r\n      * --socket 1 is not a socket.\r\n");
+}
+
+// A board with ten nodes writes COM10: for node 10; the door opens port 10's
+// device, never the one mapped to port 1.
+TEST_F(HandoffStart, DoorSysOnPortTenOpensPortTen) {
+  Write("DOOR.SYS", "COM10:\r\n2400\r\n8\r\n1\r\nN\r\n" + std::string(4, '\n') + "JOHN SMITH\r\n");
+  Write("VEILCARD.CFG", "DOORFILE=DOOR.SYS\r\nCOM1=/dev/pts/1\r\nCOM10=/dev/pts/10\r\n");
+  EXPECT_EQ(Start("VEILCARD.CFG"), -1);
+  EXPECT_EQ(door.ComPort, 10);
+  EXPECT_EQ(io.lastLineSettings->device, "/dev/pts/10");
 }
 
 }  // namespace

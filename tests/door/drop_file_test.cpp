@@ -106,7 +106,7 @@ TEST_F(DoorInfoTest, DirectWithCarrierProbesTheMappedDevice) {
 
 TEST_F(DoorInfoTest, DirectWithASilentCallerLeavesGraphicsUnset) {
   door.ComPort = 1;
-  io.SetPortStatus("/dev/ttyS0", {true, 2400, 8, 1, 0});
+  io.SetPortStatus("STDIO", {true, 2400, 8, 1, 0});  // a port with no COMn= key
   const DropRecord record = DoorInfo(door, "DIRECT");
   EXPECT_EQ(record.DropGraphics, ' ');
   EXPECT_EQ(record.DropPortSpec, FitWidth("COM1:2400,N,8,1,CS,DS,CD,PE,DT", 33));

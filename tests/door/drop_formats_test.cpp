@@ -7,6 +7,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "door/drop_fields.h"
+
 namespace door {
 namespace {
 
@@ -179,6 +181,19 @@ TEST(DropFormats, Com0AnywhereMeansLocal) {
   EXPECT_EQ(ReadCallinfoBbs(std::string(28, '\n') + "0\n\n0\n").DropPortSpec,
             FitWidth("LOCAL", 33));
   EXPECT_EQ(ReadSfdoorsDat("1\nX\n\n\n0\n2\n").DropPortSpec, FitWidth("LOCAL", 33));
+}
+
+// Ports 10 and up are read whole, and only port 0 is a local logon.
+TEST(DropFormats, PortTenAndUpAreNotPortOne) {
+  EXPECT_EQ(ReadDoorSys("COM10:\r\n2400\r\n8\r\n").DropPortSpec,
+            FitWidth("COM10:2400,N,8,1,CS,DS,CD,PE,DT", 33));
+  std::string ubbs(1684, '\0');
+  ubbs[1654] = 9;  // port index 9 is port 10
+  EXPECT_EQ(TrimBlanks(ReadUbbsSys(ubbs).DropPortSpec).substr(0, 6), "COM10:");
+  EXPECT_EQ(ReadDoorSys("COM1:\r\nCOM0\r\n8\r\n").DropPortSpec,
+            FitWidth("COM1:COM0,N,8,1,CS,DS,CD,PE,DT", 33));
+  EXPECT_EQ(ReadDorinfoDef("BBS\r\nA\r\nB\r\nXCOM0\r\n2400 BAUD,N,8,1\r\n").DropPortSpec,
+            FitWidth("XCOM0:2400,N,8,1,CS,DS,CD,PE,DT", 33));
 }
 
 // A name is shown to other callers in the player list: control bytes from the

@@ -79,7 +79,7 @@ TEST_F(LocalLoginTest, SampleConfigurationStartsLocally) {
   const DoorConfig config = ParseConfig(Read("VEILCARD.CFG"));
   EXPECT_EQ(config.doorFile, "");
   EXPECT_EQ(config.sysopFirst + " " + config.sysopLast, "Sam Sysop");
-  EXPECT_EQ(config.comDevices, (std::array<std::string, 4>{}));
+  EXPECT_EQ(config.comDevices, (PortDevices{}));
   door.ProgramTitle = "Veilcard!  v1.1";
   io.QueueLocalKeys("\r");
   DoorInit(door, "");

@@ -5,7 +5,11 @@
 namespace door {
 namespace {
 
-const std::array<std::string, 4> kDevices = {"/dev/pts/3", "", "STDIO", ""};
+const PortDevices kDevices = [] {
+  PortDevices devices = {"/dev/pts/3", "", "STDIO", ""};
+  devices[9] = "/dev/pts/10";
+  return devices;
+}();
 
 platform::LineSettings Settings(std::string device, std::int32_t speed, char parity, int data,
                                 int stop, bool options) {
@@ -28,14 +32,16 @@ TEST(PortLineSettings, ReadsTheLineSpecification) {
     platform::LineSettings settings;
   } cases[] = {
       {"COM1:2400,N,8,1,CS,DS,CD,PE,DT", Settings("/dev/pts/3", 2400, 'N', 8, 1, true)},
-      {"COM2:9600,E,7,1,CS,DS,CD,PE,DT", Settings("/dev/ttyS1", 9600, 'E', 7, 1, true)},
+      {"COM2:9600,E,7,1,CS,DS,CD,PE,DT", Settings("STDIO", 9600, 'E', 7, 1, true)},
       {"COM3:38400,O,7,2", Settings("STDIO", 38400, 'O', 7, 2, false)},
-      {"COM4:19200", Settings("/dev/ttyS3", 19200, 'N', 8, 1, false)},
+      {"COM4:19200", Settings("STDIO", 19200, 'N', 8, 1, false)},
+      {"COM10:2400,N,8,1", Settings("/dev/pts/10", 2400, 'N', 8, 1, false)},
+      {"COM100:2400,N,8,1", Settings("", 2400, 'N', 8, 1, false)},
       {"COM1:38400,CS,DS,CD,PE,DT", Settings("/dev/pts/3", 38400, 'N', 8, 1, true)},
       {"COM1:,N,8,1,CS,DS,CD,PE,DT", Settings("/dev/pts/3", 0, 'N', 8, 1, true)},
       {"COM1:2400,X,9,3", Settings("/dev/pts/3", 2400, 'N', 8, 1, false)},
       {"COM1:2400,n,8,1,cs,ds,cd,pe", Settings("/dev/pts/3", 2400, 'N', 8, 1, true)},
-      {"COM5:2400,N,8,1", Settings("", 2400, 'N', 8, 1, false)},
+      {"COM0:2400,N,8,1", Settings("", 2400, 'N', 8, 1, false)},
       {"COM", Settings("", 0, 'N', 8, 1, false)},
   };
   for (const Case& c : cases)
@@ -49,20 +55,48 @@ TEST(PortLineSettings, TimeoutsWithANumberKeepWaiting) {
   EXPECT_FALSE(settings.ignoreCarrierDetect);
 }
 
-TEST(PortDevice, MappedOrTheUsualSerialDevice) {
+// A port without a COMn= key is the door's standard input and output.
+TEST(PortDevice, MappedOrStandardIo) {
   EXPECT_EQ(PortDevice(kDevices, 1), "/dev/pts/3");
-  EXPECT_EQ(PortDevice(kDevices, 2), "/dev/ttyS1");
+  EXPECT_EQ(PortDevice(kDevices, 2), "STDIO");
   EXPECT_EQ(PortDevice(kDevices, 3), "STDIO");
+  EXPECT_EQ(PortDevice(kDevices, 10), "/dev/pts/10");
+  EXPECT_EQ(PortDevice(kDevices, 99), "STDIO");
   EXPECT_EQ(PortDevice(kDevices, 0), "");
-  EXPECT_EQ(PortDevice(kDevices, 5), "");
+  EXPECT_EQ(PortDevice(kDevices, 100), "");
   EXPECT_EQ(PortDevice(kDevices, -1), "");
 }
 
-TEST(PortNumberOf, TheFourthCharacter) {
-  EXPECT_EQ(PortNumberOf("COM2:2400"), 2);
-  EXPECT_EQ(PortNumberOf("COM"), 0);
-  EXPECT_EQ(PortNumberOf("LOCAL"), 0);
-  EXPECT_EQ(PortNumberOf("COM:2400"), 0);
+TEST(PortNumberOf, TheWholeNumberFromTheFourthCharacter) {
+  struct Case {
+    const char* portSpec;
+    int port;
+  } cases[] = {
+      {"COM2:2400", 2}, {"COM10:2400", 10}, {"COM99:", 99},
+      {"COM05:", 5},    {"COM123:", 100},   {"COM99999999999:", 100},
+      {"COM", 0},       {"LOCAL", 0},       {"COM:2400", 0},
+      {"COM0:", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PortNumberOf(c.portSpec), c.port) << c.portSpec;
+}
+
+TEST(IsLocalPort, OnlyPortZero) {
+  struct Case {
+    const char* portSpec;
+    bool local;
+  } cases[] = {
+      {"COM0:", true},       {"COM00:2400", true},      {"COM0", true},
+      {"COM10:2400", false}, {"COM1:2400,COM0", false}, {"XCOM0:", false},
+      {"COM:0", false},      {"LOCAL", false},          {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsLocalPort(c.portSpec), c.local) << c.portSpec;
+}
+
+TEST(WithPortNumber, ReplacesTheWholeNumber) {
+  EXPECT_EQ(WithPortNumber("COM1:2400,N,8,1", 12), "COM12:2400,N,8,1");
+  EXPECT_EQ(WithPortNumber("COM10:2400", 2), "COM2:2400");
+  EXPECT_EQ(WithPortNumber("COMX:2400", 3), "COM3:2400");
+  EXPECT_EQ(WithPortNumber("COM", 3), "COM");
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <random>
 
 #include "door/config_file.h"
+#include "door/drop_door32.h"
 #include "door/drop_formats.h"
 #include "door/port_string.h"
+#include "door/start_values.h"
 
 namespace door {
 namespace {
@@ -26,7 +28,7 @@ std::string RandomInput(std::mt19937& random, std::size_t maxLength) {
 
 TEST(StartParsersFuzz, AnyBytesGiveAWellFormedRecord) {
   std::mt19937 random(20261212);
-  const std::array<std::string, 4> devices = {"STDIO", "", "", ""};
+  const PortDevices devices = {"STDIO", "", "", ""};
   for (int round = 0; round < 3000; ++round) {
     const std::string input = RandomInput(random, round % 2 == 0 ? 300 : 1800);
     for (const DropRecord& record :
@@ -42,7 +44,18 @@ TEST(StartParsersFuzz, AnyBytesGiveAWellFormedRecord) {
     ASSERT_GE(settings.speed, 0);
     ASSERT_TRUE(settings.dataBits >= 5 && settings.dataBits <= 8);
     ASSERT_TRUE(settings.stopBits == 1 || settings.stopBits == 2);
-    ParseConfig(input);
+    const Door32Reading door32 = ReadDoor32Sys(input);
+    if (door32.fault.empty()) {
+      ASSERT_EQ(door32.record.DropName.size(), 30u);
+      ASSERT_NE(door32.line.kind, LineHandoff::Kind::PortString);
+    }
+    const ConfigValues values = ApplyConfig(ParseConfig(input), 43200);
+    ASSERT_TRUE(values.comPort >= 0 && values.comPort <= kHighestPort);
+    const DropValues taken =
+        ApplyDropRecord(ReadDoorSys(input), values.comPort, 43200, values.sessionEnd, false, false);
+    ASSERT_TRUE(taken.local || taken.askName || !taken.callerName.empty());
+    ASSERT_GE(PortNumberOf(taken.portSpec), 0);
+    ASSERT_LE(PortNumberOf(taken.portSpec), kHighestPort + 1);
   }
 }
 

@@ -122,6 +122,18 @@ PtySession::~PtySession() {
     int status = 0;
     ::waitpid(pid_, &status, 0);
   }
+  if (lineFd_ >= 0) ::close(lineFd_);
+}
+
+void PtySession::UseLineDescriptor(int fd) {
+  if (lineFd_ >= 0) ::close(lineFd_);
+  lineFd_ = fd;
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
+
+int PtySession::LineSide() const {
+  if (lineFd_ >= 0) return lineFd_;
+  return line_ ? line_->controller() : -1;
 }
 
 const std::string& PtySession::LinePath() const {
@@ -155,6 +167,7 @@ bool PtySession::Start(const std::string& program, const std::vector<std::string
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) return false;
   const int terminal = console_.subordinate();
+  const std::vector<std::pair<int, int>> inherit = options_.inherit;
   const char* workDir = options_.workDir.empty() ? nullptr : options_.workDir.c_str();
   pid_ = ::fork();
   if (pid_ == 0) {
@@ -164,6 +177,13 @@ bool PtySession::Start(const std::string& program, const std::vector<std::string
     ::dup2(terminal, 0);
     ::dup2(terminal, 1);
     ::dup2(terminal, 2);
+    for (const auto& [from, to] : inherit) {
+      if (from == to) {
+        ::fcntl(to, F_SETFD, 0);
+      } else {
+        ::dup2(from, to);
+      }
+    }
     if (workDir == nullptr || ::chdir(workDir) == 0) ::execve(argv[0], argv.data(), envp.data());
     const int error = errno;
     (void)!::write(report[1], &error, sizeof error);
@@ -194,11 +214,12 @@ void PtySession::SendConsole(std::string_view bytes) {
 // A long burst may fill the line while the program is itself blocked sending
 // to the caller: both sides are read while the burst waits, so neither stalls.
 void PtySession::SendLine(std::string_view bytes) {
-  if (!line_ || line_->controller() < 0) throw std::logic_error("no line to send on");
+  const int side = LineSide();
+  if (side < 0) throw std::logic_error("no line to send on");
   constexpr size_t kBurst = 256;
   while (!bytes.empty()) {
     const std::string_view part = bytes.substr(0, kBurst);
-    const ssize_t written = ::write(line_->controller(), part.data(), part.size());
+    const ssize_t written = ::write(side, part.data(), part.size());
     if (written > 0) {
       bytes.remove_prefix(static_cast<size_t>(written));
       continue;
@@ -216,8 +237,7 @@ bool PtySession::WaitConsole(std::string_view text, Millis timeout) {
 }
 
 bool PtySession::WaitLine(std::string_view text, Millis timeout) {
-  const int fd = line_ ? line_->controller() : -1;
-  return WaitFor(lineOutput_, lineMatched_, fd, text, timeout);
+  return WaitFor(lineOutput_, lineMatched_, LineSide(), text, timeout);
 }
 
 bool PtySession::WaitFor(std::string& output, size_t& matched, int fd, std::string_view text,
@@ -285,8 +305,8 @@ void PtySession::Pump(Millis wait) {
     sides[count] = {console_.controller(), POLLIN, 0};
     outputs[count++] = &consoleOutput_;
   }
-  if (line_ && line_->controller() >= 0 && !lineStalled_) {
-    sides[count] = {line_->controller(), POLLIN, 0};
+  if (LineSide() >= 0 && !lineStalled_) {
+    sides[count] = {LineSide(), POLLIN, 0};
     outputs[count++] = &lineOutput_;
   }
   // A program that has ended is noticed by the caller's loop within this bound.
@@ -304,7 +324,12 @@ termios PtySession::ConsoleMode() const {
 }
 
 void PtySession::HangUpLine() {
-  if (line_) line_->CloseController();
+  if (lineFd_ >= 0) {
+    ::close(lineFd_);
+    lineFd_ = -1;
+  } else if (line_) {
+    line_->CloseController();
+  }
 }
 
 bool PtySession::ReapIfEnded() {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "terminal_screen.h"
@@ -78,6 +79,8 @@ class PtySession {
     std::vector<std::string> env;  // extra NAME=value entries
     int consoleRows = TerminalScreen::kRows;  // the console's size
     int consoleCols = TerminalScreen::kCols;
+    // Descriptors the program inherits: {descriptor in the test, its number in the program}.
+    std::vector<std::pair<int, int>> inherit;
   };
 
   PtySession();
@@ -94,6 +97,10 @@ class PtySession {
   // program could not be started.
   bool Start(const std::string& program, const std::vector<std::string>& args = {});
   pid_t pid() const { return pid_; }
+
+  // From now on the caller's side is this descriptor (a connected socket, say)
+  // instead of the line pty; the session closes it.
+  void UseLineDescriptor(int fd);
 
   void SendConsole(std::string_view bytes);  // keys typed at the local keyboard
   void SendLine(std::string_view bytes);     // bytes from the caller's side
@@ -124,7 +131,7 @@ class PtySession {
   // The console's present terminal mode, as the program left it.
   termios ConsoleMode() const;
 
-  // The caller hangs up: the line's controller is closed.
+  // The caller hangs up: the line's controller (or descriptor) is closed.
   void HangUpLine();
   // The caller stops reading (or reads again): what the program sends then
   // stays in the line until the pty is full.
@@ -140,10 +147,12 @@ class PtySession {
   void Pump(Millis wait);
   bool ReapIfEnded();
   void FeedScreen();
+  int LineSide() const;  // the caller's end of the line; -1 when none
 
   Options options_;
   Pty console_;
   std::optional<Pty> line_;
+  int lineFd_ = -1;  // the caller's end when it is not the line pty
   pid_t pid_ = -1;
   std::optional<ProgramEnd> end_;
   std::string consoleOutput_;

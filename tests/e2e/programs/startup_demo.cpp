@@ -1,25 +1,35 @@
 // Starts the door the way the program entry does, then greets the caller and
 // waits at one prompt, so that end-to-end tests can look at the start-up alone.
+#include <iostream>
 #include <string>
 
+#include "door/command_line.h"
 #include "door/door_exit.h"
 #include "door/door_init.h"
 #include "door/input.h"
 #include "door/session.h"
-#include "door/start_mode.h"
+#include "door/start_fault.h"
 #include "door/terminal.h"
 #include "platform/linux_platform.h"
 
 namespace {
 
 int Run(int argc, char** argv) {
+  const door::CommandLine line = door::ParseCommandLine(argc, argv);
+  // Neither touches the console or any file.
+  if (line.help || line.version) {
+    std::cout << (line.help ? door::UsageText() : door::VersionText());
+    return 0;
+  }
   platform::LinuxPlatform machine;
   door::DoorState door(machine);
   door.ProgramTitle = "Veilcard!  v1.1";
   door.HelpName = "AUGURY.HLP";
   door.ErrLogName = "AUGURY.ERR";
   try {
-    door::DoorInit(door, door::CommandLineText(argc, argv));
+    if (!line.fault.empty()) door::StartFault(door, 1, "DoorInit SUB.", line.fault + ".");
+    door.lineHandoff = line.line;
+    door::DoorInit(door, line.text);
     door::ColorPrint(door, 7, 1, "Welcome, " + door.CallerName + (door.AnsiMode ? " (ANSI)" : ""));
     door::LineInput(door, 7, 1, 0, "", 7, "", "Press Enter to end: ");
     door::DoorExit(door, 0);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "door/drop_record.h"
+#include "door/line_handoff.h"
+
+namespace door {
+
+// What a DOOR32.SYS says: the caller's record, where the caller's line is, or
+// what is wrong with the file.
+struct Door32Reading {
+  DropRecord record;
+  LineHandoff line;
+  std::string fault;  // empty when the file is sound, else what is wrong with it
+  bool operator==(const Door32Reading&) const = default;
+};
+
+// Reads DOOR32.SYS: 1 comm type (0 standard I/O, 1 serial, 2 telnet), 2 the
+// handle, 3 speed, 4 board name, 5 user record, 6 real name, 7 alias,
+// 8 security level, 9 minutes left, 10 emulation (1 and up take ANSI),
+// 11 node. All eleven lines must be there; the comm type must be 0, 1 or 2 and
+// the handle a whole number, not negative for types 1 and 2. The name is the
+// real name, else the alias, else "*" (asked).
+Door32Reading ReadDoor32Sys(std::string_view bytes);
+
+}  // namespace door

@@ -1,0 +1,342 @@
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "door_files.h"
+#include "pty_harness.h"
+
+// The ways today's boards hand a caller to the door, each through the real
+// program: DOOR32.SYS with a socket descriptor or standard I/O, --socket N,
+// --connect HOST:PORT, and a DOOR.SYS for a node on port 10 and up. The caller
+// here is a plain client that sends no telnet commands.
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kDoorSocket = 5;  // the descriptor number the door inherits
+const std::string kDemo = std::string(VEILCARD_BUILD_DIR) + "/startup_demo";
+
+// A TCP port on 127.0.0.1 that the test listens on.
+class Listener {
+ public:
+  Listener() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        ::listen(fd_, 4) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      throw std::runtime_error("no loopback port to listen on");
+    }
+    port_ = ntohs(address.sin_port);
+  }
+  ~Listener() { Close(); }
+  void Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+  int port() const { return port_; }
+  std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
+  // The next connection, or -1 when none comes within the patience.
+  int Accept() const {
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>(kPatience.count())) <= 0) return -1;
+    return ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+  }
+  // A caller's client connected to this port, and the board's end of it.
+  std::pair<int, int> ConnectCaller() const {
+    const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port_));
+    if (::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+      throw std::runtime_error("cannot connect to the test's own port");
+    }
+    return {client, Accept()};
+  }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+std::string Door32Sys(int commType, int handle) {
+  return std::to_string(commType) + "\r\n" + std::to_string(handle) +
+         "\r\n38400\r\nCrystal Cave BBS\r\n17\r\nAnn Lee\r\nSeer\r\n20\r\n60\r\n1\r\n1\r\n";
+}
+
+class Handoff : public ::testing::Test {
+ protected:
+  Handoff() {
+    std::string pattern = (fs::temp_directory_path() / "veilcard-handoff-XXXXXX").string();
+    dir_ = ::mkdtemp(pattern.data());
+    for (const auto& entry : fs::directory_iterator(fs::path(VEILCARD_SOURCE_DIR) / "data")) {
+      if (entry.is_regular_file()) fs::copy_file(entry.path(), dir_ / entry.path().filename());
+    }
+  }
+  ~Handoff() override {
+    std::error_code error;
+    fs::remove_all(dir_, error);
+  }
+
+  void WriteConfig(const std::string& doorFile, const std::string& more = "") {
+    WriteBytes(dir_ / "VEILCARD.CFG",
+               "SYSOPF=Sam\r\nSYSOPL=Sysop\r\nDOORFILE=" + doorFile + "\r\nKBTIME=5\r\n" + more);
+  }
+
+  PtySession::Options Options(std::vector<std::pair<int, int>> inherit = {}) const {
+    PtySession::Options options;
+    options.withLine = false;
+    options.workDir = dir_.string();
+    options.inherit = std::move(inherit);
+    return options;
+  }
+
+  // Plays the caller through one Horse Shoe reading, answering every prompt as
+  // it comes, up to the question whether to ask another.
+  static void PlayOneReading(PtySession& door) {
+    struct Prompt {
+      const char* text;
+      const char* answer;
+    };
+    const Prompt prompts[] = {
+        {"Would you like to turn ANSI on for this program only? (Y/n): ", "\r"},
+        {"Press any key to continue: ", "\r"},
+        {"HELP for other commands.", ""},  // the question prompt follows
+        {"Your Choice (Q to Quit): ", "1\r"},
+        {"Would you like to use the full deck, including the minor arcana? (Y/n): ", "\r"},
+        {"Choose your signifier (Q to Quit): ", "9\r"},
+        {"Do you wish to display each card in ANSI? (Y/n/Q to Quit): ", "n\r"},
+    };
+    const std::string done = "Press any key to ask another question, or press Q to Quit now: ";
+    for (int steps = 0; steps < 60; ++steps) {
+      // The earliest prompt after the last one answered.
+      std::size_t first = std::string::npos;
+      const Prompt* next = nullptr;
+      std::string since;
+      const auto deadline = std::chrono::steady_clock::now() + kPatience;
+      while (next == nullptr && std::chrono::steady_clock::now() < deadline) {
+        door.Collect(Millis(20));
+        since = door.LineSinceMatch();
+        if (since.find(done) != std::string::npos) return;
+        for (const Prompt& prompt : prompts) {
+          const std::size_t at = since.find(prompt.text);
+          if (at < first) first = at, next = &prompt;
+        }
+      }
+      ASSERT_NE(next, nullptr) << "no prompt came; last text: " << StripAnsi(since);
+      ASSERT_TRUE(door.WaitLine(next->text));
+      if (*next->answer != '\0') {
+        door.SendLine(next->answer);
+      } else {
+        ASSERT_TRUE(door.WaitLine(": "));
+        door.SendLine("Will my garden grow this spring?\r");
+      }
+    }
+    FAIL() << "the reading did not end";
+  }
+
+  // The caller hangs up after the reading: exit 7, one carrier line in the
+  // error log, the question in the log of questions.
+  void ExpectHangUpEndsAfterTheReading(PtySession& door) {
+    door.HangUpLine();
+    const auto end = door.WaitExit();
+    ASSERT_TRUE(end.has_value());
+    EXPECT_TRUE(end->exited);
+    EXPECT_EQ(end->code, 7);
+    const std::string log = ReadBytes(dir_ / "AUGURY.ERR");
+    EXPECT_TRUE(log.ends_with(" ANN LEE has dropped carrier!\r\n")) << log;
+    EXPECT_EQ(log.find("\r\n"), log.size() - 2) << log;  // one line
+    EXPECT_NE(ReadBytes(dir_ / "AUGURY.Q&A").find("Will my garden grow this spring?"),
+              std::string::npos);
+  }
+
+  fs::path dir_;
+};
+
+// A DOOR32 board accepts the caller's connection, writes comm type 2 with the
+// socket's number and starts the door with that socket inherited.
+TEST_F(Handoff, Door32BoardPassesTheSocketDescriptor) {
+  Listener board;
+  const auto [caller, boardSide] = board.ConnectCaller();
+  ASSERT_GE(boardSide, 0);
+  WriteBytes(dir_ / "door32.sys", Door32Sys(2, kDoorSocket));
+  WriteConfig("door32.sys");
+  PtySession door(Options({{boardSide, kDoorSocket}}));
+  door.UseLineDescriptor(caller);
+  ASSERT_TRUE(door.Start(VEILCARD_BINARY, {"VEILCARD.CFG"}));
+  ::close(boardSide);  // the board keeps no copy open
+  ASSERT_NO_FATAL_FAILURE(PlayOneReading(door));
+  ASSERT_TRUE(door.WaitScreen(" ANN LEE (REMOTE)"));
+  ASSERT_NO_FATAL_FAILURE(ExpectHangUpEndsAfterTheReading(door));
+}
+
+// A board that passes the socket number on the command line; its DOOR.SYS
+// still says COM1, which is no line here.
+TEST_F(Handoff, SocketOptionOverridesTheDropFilesPort) {
+  Listener board;
+  const auto [caller, boardSide] = board.ConnectCaller();
+  ASSERT_GE(boardSide, 0);
+  WriteBytes(dir_ / "DOOR.SYS", DoorSysFor("GR"));
+  WriteConfig("DOOR.SYS", "COM1=/dev/null\r\n");
+  PtySession door(Options({{boardSide, kDoorSocket}}));
+  door.UseLineDescriptor(caller);
+  ASSERT_TRUE(door.Start(VEILCARD_BINARY, {"VEILCARD.CFG", "--socket", "5"}));
+  ::close(boardSide);
+  ASSERT_NO_FATAL_FAILURE(PlayOneReading(door));
+  ASSERT_NO_FATAL_FAILURE(ExpectHangUpEndsAfterTheReading(door));
+}
+
+// A board with a connect-back port: the door connects to it and the board
+// relays the caller, so the test's accepted connection is the caller's side.
+TEST_F(Handoff, ConnectOptionReachesTheBoardsPort) {
+  Listener board;
+  WriteBytes(dir_ / "DOOR.SYS", DoorSysFor("GR"));
+  WriteConfig("DOOR.SYS");
+  PtySession door(Options());
+  ASSERT_TRUE(door.Start(VEILCARD_BINARY, {"VEILCARD.CFG", "--connect", board.Address()}));
+  const int relay = board.Accept();
+  ASSERT_GE(relay, 0);
+  door.UseLineDescriptor(relay);
+  ASSERT_NO_FATAL_FAILURE(PlayOneReading(door));
+  ASSERT_NO_FATAL_FAILURE(ExpectHangUpEndsAfterTheReading(door));
+}
+
+// Nobody listens: the door tries for a few seconds, then error 1 names the
+// address and the reason; the statistics file is not touched.
+TEST_F(Handoff, ConnectToAPortNobodyListensOnIsErrorOne) {
+  Listener board;
+  const std::string address = board.Address();
+  board.Close();
+  WriteBytes(dir_ / "DOOR.SYS", DoorSysFor("GR"));
+  WriteConfig("DOOR.SYS");
+  PtySession door(Options());
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(door.Start(VEILCARD_BINARY, {"VEILCARD.CFG", "--connect", address}));
+  const auto end = door.WaitExit(Millis(20'000));
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(end->code, 1);
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(took, Millis(4000));
+  EXPECT_EQ(ReadBytes(dir_ / "AUGURY.ERR"),
+            "Error #1 occured within the DoorInit SUB.\r\n      * Could not connect to " + address +
+                ": Connection refused.\r\n");
+  EXPECT_FALSE(fs::exists(dir_ / "AUGURY.STS"));
+}
+
+// The idle limit ends a silent caller on a socket as on any line.
+TEST_F(Handoff, IdleLimitOnASocket) {
+  Listener board;
+  const auto [caller, boardSide] = board.ConnectCaller();
+  ASSERT_GE(boardSide, 0);
+  WriteBytes(dir_ / "DOOR32.SYS", Door32Sys(2, kDoorSocket));
+  WriteBytes(dir_ / "VEILCARD.CFG", "DOORFILE=DOOR32.SYS\r\nKBTIME=0.05\r\n");  // 3 seconds
+  PtySession door(Options({{boardSide, kDoorSocket}}));
+  door.UseLineDescriptor(caller);
+  ASSERT_TRUE(door.Start(kDemo, {"VEILCARD.CFG"}));
+  ::close(boardSide);
+  ASSERT_TRUE(door.WaitLine("Press Enter to end: "));
+  const auto end = door.WaitExit();
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(end->code, 3);
+  EXPECT_NE(ReadBytes(dir_ / "AUGURY.ERR").find("ANN LEE ran out of time."), std::string::npos);
+}
+
+// A board that runs its doors on standard I/O writes comm type 0.
+TEST_F(Handoff, Door32OnStandardIo) {
+  WriteBytes(dir_ / "DOOR32.SYS", Door32Sys(0, 0));
+  WriteConfig("DOOR32.SYS");
+  PtySession door(Options());
+  ASSERT_TRUE(door.Start(kDemo, {"VEILCARD.CFG"}));
+  ASSERT_TRUE(door.WaitConsole("Welcome, ANN LEE (ANSI)"));
+  ASSERT_TRUE(door.WaitConsole("Press Enter to end: "));
+  door.SendConsole("\r");
+  const auto end = door.WaitExit();
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(end->code, 0);
+}
+
+// A handle that is no open socket, or a damaged file: error 2 naming the file
+// and the handle, and nothing written to the statistics file.
+TEST_F(Handoff, Door32WithABadHandleIsErrorTwo) {
+  struct Case {
+    std::string file;
+    const char* detail;
+  } cases[] = {
+      {Door32Sys(2, 9), "DOOR32.SYS handle 9 is not an open descriptor."},
+      {Door32Sys(2, 0), "DOOR32.SYS handle 0 is not a socket."},
+      {"2\r\n5\r\n38400\r\n", "DOOR32.SYS has 3 lines of the 11 it needs."},
+  };
+  for (const Case& c : cases) {
+    fs::remove(dir_ / "AUGURY.ERR");
+    WriteBytes(dir_ / "DOOR32.SYS", c.file);
+    WriteConfig("DOOR32.SYS");
+    PtySession door(Options());
+    ASSERT_TRUE(door.Start(VEILCARD_BINARY, {"VEILCARD.CFG"}));
+    const auto end = door.WaitExit();
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->code, 2) << c.detail;
+    EXPECT_EQ(
+        ReadBytes(dir_ / "AUGURY.ERR"),
+        std::string("Error #2 occured within the DoorInfo FN.\r\n      * ") + c.detail + "\r\n");
+    EXPECT_FALSE(fs::exists(dir_ / "AUGURY.STS"));
+  }
+}
+
+// Node 10 of a board: its DOOR.SYS says COM10:, and the door talks on port
+// 10's device; port 1's device, another node's caller, hears nothing.
+TEST_F(Handoff, DoorSysOnPortTenNeverOpensPortOne) {
+  PtySession::Options options = Options();
+  options.withLine = true;
+  PtySession door(options);
+  Pty otherNode;
+  otherNode.MakeRaw();
+  std::string doorSys = DoorSysFor("GR");
+  doorSys.replace(0, 5, "COM10:");
+  WriteBytes(dir_ / "DOOR.SYS", doorSys);
+  WriteConfig("DOOR.SYS", "COM1=" + otherNode.path() + "\r\nCOM10=" + door.LinePath() + "\r\n");
+  ASSERT_TRUE(door.Start(kDemo, {"VEILCARD.CFG"}));
+  ASSERT_TRUE(door.WaitLine("Welcome, ANN LEE (ANSI)"));
+  ASSERT_TRUE(door.WaitLine("Press Enter to end: "));
+  door.SendLine("\r");
+  const auto end = door.WaitExit();
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(end->code, 0);
+  char byte;
+  EXPECT_EQ(::read(otherNode.controller(), &byte, 1), -1);  // nothing was sent there
+  EXPECT_EQ(errno, EAGAIN);
+}
+
+TEST_F(Handoff, HelpAndVersionTouchNoFile) {
+  const fs::path empty = dir_ / "empty";
+  fs::create_directory(empty);
+  for (const char* option : {"--help", "--version"}) {
+    PtySession::Options options = Options();
+    options.workDir = empty.string();
+    PtySession door(options);
+    ASSERT_TRUE(door.Start(VEILCARD_BINARY, {option}));
+    const auto end = door.WaitExit();
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->code, 0) << option;
+    EXPECT_NE(door.ConsoleOutput().find(std::string(option) == "--help" ? "Usage: veilcard"
+                                                                        : "Veilcard 1.1"),
+              std::string::npos)
+        << door.ConsoleOutput();
+    EXPECT_TRUE(fs::is_empty(empty)) << option;
+  }
+}
+
+}  // namespace
+}  // namespace e2e
