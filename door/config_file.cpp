@@ -33,7 +33,9 @@ enum class Key {
   Com1,
   Com2,
   Com3,
-  Com4
+  Com4,
+  Telnet,
+  Charset
 };
 
 struct KeyName {
@@ -42,10 +44,11 @@ struct KeyName {
 };
 
 constexpr KeyName kKeys[] = {
-    {Key::SysopF, "SYSOPF="},   {Key::SysopL, "SYSOPL="}, {Key::DoorFile, "DOORFILE="},
-    {Key::MaxTime, "MAXTIME="}, {Key::KbTime, "KBTIME="}, {Key::ComPort, "COMPORT="},
-    {Key::Irq, "IRQ="},         {Key::Extra, "EXTRA="},   {Key::Com1, "COM1="},
-    {Key::Com2, "COM2="},       {Key::Com3, "COM3="},     {Key::Com4, "COM4="},
+    {Key::SysopF, "SYSOPF="},   {Key::SysopL, "SYSOPL="},   {Key::DoorFile, "DOORFILE="},
+    {Key::MaxTime, "MAXTIME="}, {Key::KbTime, "KBTIME="},   {Key::ComPort, "COMPORT="},
+    {Key::Irq, "IRQ="},         {Key::Extra, "EXTRA="},     {Key::Com1, "COM1="},
+    {Key::Com2, "COM2="},       {Key::Com3, "COM3="},       {Key::Com4, "COM4="},
+    {Key::Telnet, "TELNET="},   {Key::Charset, "CHARSET="},
 };
 
 void Store(DoorConfig& config, Key key, const std::string& value) {
@@ -79,6 +82,12 @@ void Store(DoorConfig& config, Key key, const std::string& value) {
     case Key::Com3:
     case Key::Com4:
       config.comDevices[static_cast<int>(key) - static_cast<int>(Key::Com1)] = TrimBlanks(value);
+      break;
+    case Key::Telnet:
+      config.telnet = value;
+      break;
+    case Key::Charset:
+      config.charset = value;
       break;
   }
 }

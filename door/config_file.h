@@ -20,6 +20,8 @@ struct DoorConfig {
   // COM1= to COM4=: the device of each port number, a path or STDIO; empty
   // leaves the port on its usual serial device.
   std::array<std::string, 4> comDevices;
+  std::string telnet;   // TELNET= AUTO, YES or NO
+  std::string charset;  // CHARSET= CP437, UTF8 or AUTO
   bool operator==(const DoorConfig&) const = default;
 };
 

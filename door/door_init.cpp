@@ -60,6 +60,9 @@ void TakeConfig(DoorState& door, const DoorConfig& config) {
   door.ExtraLine = config.extra;
   door.comDevices = config.comDevices;
   door.SysopName = UpperCase(config.sysopFirst) + " " + UpperCase(config.sysopLast);
+  door.callerLine.telnetChoice = TelnetChoiceOf(config.telnet);
+  door.callerLine.charset = CharsetOf(config.charset);
+  door.callerLine.directDropFile = UpperCase(config.doorFile) == "DIRECT";
 }
 
 // Takes the caller from the drop file. True when the drop file says the caller
@@ -104,6 +107,7 @@ void DoorInit(DoorState& door, std::string_view commandLine) {
   if (!door.LocalMode) {
     OpenCallerLine(door);
     CheckCarrier(door);
+    StartCallerLine(door);
   }
   ClearScreen(door);
   StatusLine(door);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "door/caller_line.h"
 #include "door/line_keys.h"
 #include "platform/platform.h"
 
@@ -55,6 +56,8 @@ struct DoorState {
   std::string typeAhead;
   // Escape sequences from the caller's terminal being dropped between polls.
   LineKeyFilter lineKeys;
+  // How bytes are carried on the caller's line: telnet and character set.
+  CallerLine callerLine;
 
   // Where the door clock starts: the wall clock and the monotonic clock at the
   // moment the record was made.

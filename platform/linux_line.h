@@ -34,6 +34,9 @@ class LinuxLine {
   // stalled from then on: its caller has stopped reading.
   void SetSendDeadline(std::int64_t monotonicMillis) { sendDeadline_ = monotonicMillis; }
   bool Stalled() const { return stalled_; }
+  // A TCP socket (IPv4 or IPv6) on both descriptors that the door did not
+  // connect itself.
+  bool IsHandedTcpSocket() const;
 
   int readFd() const { return readFd_; }  // -1 when closed
   bool HasModemLines() const { return hasModemLines_; }
@@ -53,6 +56,7 @@ class LinuxLine {
   bool hasModemLines_ = false;
   bool hungUp_ = false;
   bool stalled_ = false;
+  bool connectedByDoor_ = false;  // a connection the door opened, not one it was handed
   std::int64_t sendDeadline_ = 0;
   std::optional<termios> savedRead_;   // settings to restore on close
   std::optional<termios> savedWrite_;  // standard output's, when another terminal
