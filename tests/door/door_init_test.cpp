@@ -141,7 +141,8 @@ TEST_F(DoorInitTest, RemoteStartFromDoorSys) {
   EXPECT_TRUE(io.LineIsOpen());
   EXPECT_EQ(io.lastLineSettings->device, "/dev/pts/5");
   EXPECT_EQ(io.lastLineSettings->speed, 38400);
-  EXPECT_EQ(io.lineOutput, "\f");
+  // An ANSI caller's screen is cleared by the form feed and by the sequence.
+  EXPECT_EQ(io.lineOutput, "\f\x1b[2J\x1b[H");
   EXPECT_EQ(Row(24).substr(0, 20), " JOHN SMITH (REMOTE)");
   EXPECT_EQ(Row(24).substr(75), "TL:45");
 }
