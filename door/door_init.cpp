@@ -107,7 +107,6 @@ void DoorInit(DoorState& door, std::string_view commandLine) {
   if (!door.LocalMode) {
     OpenCallerLine(door);
     CheckCarrier(door);
-    StartCallerLine(door);
   }
   ClearScreen(door);
   StatusLine(door);

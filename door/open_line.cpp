@@ -1,5 +1,6 @@
 #include "door/open_line.h"
 
+#include "door/caller_line.h"
 #include "door/error_report.h"
 #include "door/port_string.h"
 
@@ -10,7 +11,10 @@ void OpenCallerLine(DoorState& door) {
   if (door.ComPort == 0) door.ComPort = PortNumberOf(door.PortSpec);
   const platform::LineSettings settings = PortLineSettings(door.PortSpec, door.comDevices);
   for (int attempt = 1; attempt <= kAttempts; ++attempt) {
-    if (!settings.device.empty() && door.io.OpenLine(settings)) return;
+    if (!settings.device.empty() && door.io.OpenLine(settings)) {
+      StartCallerLine(door);
+      return;
+    }
     if (attempt < kAttempts) door.io.Sleep(1000);
   }
   ErrorReport(door, -1, "DoorInit SUB.");

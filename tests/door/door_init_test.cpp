@@ -250,6 +250,27 @@ TEST_F(DoorInitTest, DirectCallerIsProbedAndAskedForTheName) {
   EXPECT_EQ(Row(24).substr(75), "TL:29");  // five seconds went on the name
 }
 
+// A DIRECT caller on a TCP socket the door was handed: telnet starts before the
+// name is asked, and a terminal that shows a two-byte character in one column
+// gets UTF-8.
+TEST_F(DoorInitTest, DirectCallerOnATelnetSocketWithCharsetAuto) {
+  Write("VEILCARD.CFG", "DOORFILE=DIRECT\r\nCOMPORT=1\r\nCOM1=STDIO\r\nCHARSET=AUTO\r\n");
+  io.SetPortStatus("STDIO", {true, 0, 8, 1, 0});
+  io.SetLineIsHandedTcpSocket(true);
+  io.QueueLineBytes("\x1b[5;1R");
+  io.QueueLineBytes("\x1b[5;2R", io.MonotonicMillis() + 500);
+  io.QueueLineBytes(std::string("ja\xff\xfd\x18ne doe\r\0", 13), io.MonotonicMillis() + 5000);
+  EXPECT_EQ(Start("VEILCARD.CFG"), -1);
+  EXPECT_EQ(door.CallerName, "JANE DOE");
+  EXPECT_TRUE(door.callerLine.telnet);
+  EXPECT_TRUE(door.callerLine.utf8);
+  const size_t offers = io.lineOutput.find("\xff\xfb\x01\xff\xfb\x03");
+  ASSERT_NE(offers, std::string::npos);
+  EXPECT_LT(offers, io.lineOutput.find("Please enter your first and last name: "));
+  EXPECT_NE(io.lineOutput.find("\xff\xfc\x18"), std::string::npos);  // WONT TTYPE
+  EXPECT_EQ(io.lineOutput.find('\f'), std::string::npos);  // cleared as a UTF-8 terminal is
+}
+
 TEST_F(DoorInitTest, LineThatCannotOpenIsErrorOne) {
   CopyFixture("wildcat/DOOR.SYS", "DOOR.SYS");
   Write("VEILCARD.CFG", "DOORFILE=DOOR.SYS\r\n");
