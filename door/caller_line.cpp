@@ -68,7 +68,7 @@ std::string EncodeForCaller(const CallerLine& line, bool ansiMode, std::string_v
 
 void CallerSend(DoorState& door, std::string_view bytes) {
   const CallerLine& line = door.callerLine;
-  if (!line.utf8 && !line.telnet && !door.AnsiMode) {
+  if (!line.utf8 && !line.telnet && (!door.AnsiMode || bytes.find('\f') == bytes.npos)) {
     door.io.LineSend(bytes);  // code page 437 as it is, the usual case
     return;
   }
