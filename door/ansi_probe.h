@@ -8,5 +8,9 @@ namespace door {
 // five times, waiting a quarter second for each answer. 'Y' when an answer
 // holding ESC and R came, 'N' when only answers without R came, 0 when none did.
 char AnsiProbe(DoorState& door);
+// Asks the same terminal whether it takes UTF-8: prints a two-byte UTF-8
+// character at the start of the line and asks where the cursor went, then
+// blanks what it printed. True when the character took one column.
+bool Utf8Probe(DoorState& door);
 
 }  // namespace door

@@ -21,7 +21,7 @@ std::string WithoutKey(std::string_view line, std::string_view key) {
 }
 
 // Keys in the order they are tested; the first that starts the line takes it.
-enum class Key { SysopF, SysopL, DoorFile, MaxTime, KbTime, ComPort, Irq, Extra };
+enum class Key { SysopF, SysopL, DoorFile, MaxTime, KbTime, ComPort, Irq, Extra, Telnet, Charset };
 
 struct KeyName {
   Key key;
@@ -31,7 +31,8 @@ struct KeyName {
 constexpr KeyName kKeys[] = {
     {Key::SysopF, "SYSOPF="},   {Key::SysopL, "SYSOPL="}, {Key::DoorFile, "DOORFILE="},
     {Key::MaxTime, "MAXTIME="}, {Key::KbTime, "KBTIME="}, {Key::ComPort, "COMPORT="},
-    {Key::Irq, "IRQ="},         {Key::Extra, "EXTRA="},
+    {Key::Irq, "IRQ="},         {Key::Extra, "EXTRA="},   {Key::Telnet, "TELNET="},
+    {Key::Charset, "CHARSET="},
 };
 
 void Store(DoorConfig& config, Key key, const std::string& value) {
@@ -59,6 +60,12 @@ void Store(DoorConfig& config, Key key, const std::string& value) {
       break;
     case Key::Extra:
       config.extra = value;
+      break;
+    case Key::Telnet:
+      config.telnet = value;
+      break;
+    case Key::Charset:
+      config.charset = value;
       break;
   }
 }

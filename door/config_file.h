@@ -25,6 +25,8 @@ struct DoorConfig {
   // COM1= to COM99=: the device of each port number, a path or STDIO; empty
   // leaves the port on the door's standard input and output.
   PortDevices comDevices;
+  std::string telnet;   // TELNET= AUTO, YES or NO
+  std::string charset;  // CHARSET= CP437, UTF8 or AUTO
   bool operator==(const DoorConfig&) const = default;
 };
 

@@ -67,6 +67,9 @@ void TakeConfig(DoorState& door, const DoorConfig& config) {
   door.ExtraLine = config.extra;
   door.comDevices = config.comDevices;
   door.SysopName = values.sysopName;
+  door.callerLine.telnetChoice = TelnetChoiceOf(config.telnet);
+  door.callerLine.charset = CharsetOf(config.charset);
+  door.callerLine.directDropFile = UpperCase(config.doorFile) == "DIRECT";
 }
 
 // Takes the caller from the drop file. True when the drop file says the caller

@@ -1,3 +1,4 @@
+#include "door/caller_line.h"
 #include "door/input.h"
 #include "door/session_watch.h"
 
@@ -11,7 +12,7 @@ std::string GetKey(DoorState& door) {
   // single-byte keys, so nothing a caller sends can become a local extended key;
   // NUL and the bytes of terminal escape sequences are dropped.
   if (!door.LocalMode) {
-    const int byte = door.io.LineReadByte();
+    const int byte = CallerReadByte(door);
     if (byte > 0 &&
         door.lineKeys.Accept(static_cast<unsigned char>(byte), door.io.MonotonicMillis())) {
       return std::string(1, static_cast<char>(byte));

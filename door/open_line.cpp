@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "door/caller_line.h"
 #include "door/error_report.h"
 #include "door/port_string.h"
 #include "door/start_fault.h"
@@ -19,7 +20,10 @@ void OpenHandoffLine(DoorState& door) {
   const platform::LineSettings settings = HandoffLineSettings(handoff);
   const bool connecting = handoff.kind == LineHandoff::Kind::Connect;
   for (int attempt = 1; attempt <= (connecting ? kAttempts : 1); ++attempt) {
-    if (door.io.OpenLine(settings)) return;
+    if (door.io.OpenLine(settings)) {
+      StartCallerLine(door);
+      return;
+    }
     if (connecting && attempt < kAttempts) door.io.Sleep(kConnectRetryMillis);
   }
   const std::string reason = door.io.LineOpenError();
@@ -61,7 +65,10 @@ void OpenCallerLine(DoorState& door) {
   if (door.ComPort == 0) door.ComPort = PortNumberOf(door.PortSpec);
   const platform::LineSettings settings = PortLineSettings(door.PortSpec, door.comDevices);
   for (int attempt = 1; attempt <= kAttempts; ++attempt) {
-    if (!settings.device.empty() && door.io.OpenLine(settings)) return;
+    if (!settings.device.empty() && door.io.OpenLine(settings)) {
+      StartCallerLine(door);
+      return;
+    }
     if (attempt < kAttempts) door.io.Sleep(1000);
   }
   ErrorReport(door, -1, "DoorInit SUB.");

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "door/caller_line.h"
 #include "door/config_file.h"
 #include "door/line_handoff.h"
 #include "door/line_keys.h"
@@ -60,6 +61,8 @@ struct DoorState {
   std::string typeAhead;
   // Escape sequences from the caller's terminal being dropped between polls.
   LineKeyFilter lineKeys;
+  // How bytes are carried on the caller's line: telnet and character set.
+  CallerLine callerLine;
 
   // Where the door clock starts: the wall clock and the monotonic clock at the
   // moment the record was made.

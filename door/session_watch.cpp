@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "door/caller_line.h"
 #include "door/error_report.h"
 #include "door/terminal.h"
 
@@ -23,7 +24,7 @@ void EndForTime(DoorState& door) {
   ClearScreen(door);
   constexpr std::string_view kNotice = "Time limit exceeded!\r\n";
   door.io.LocalPrint(kNotice);
-  if (!door.LocalMode) door.io.LineSend(kNotice);
+  if (!door.LocalMode) CallerSend(door, kNotice);
   ErrorReport(door, -3, door.io.TimeText() + "/" + door.io.DateText() + " * " + door.CallerName);
 }
 
@@ -56,7 +57,7 @@ void CheckTime(DoorState& door) {
   if (door.BellTime == 0) door.BellTime = now + door.bellInterval;
   if (door.BellTime <= now) {
     door.BellTime = now + door.bellInterval;
-    if (!door.LocalMode) door.io.LineSend("\a");
+    if (!door.LocalMode) CallerSend(door, "\a");
   }
   if (door.TimeLeft <= 0 || door.IdleDeadline <= now || door.io.LineSendStalled()) EndForTime(door);
   const int minutes = MinutesShown(door.TimeLeft);

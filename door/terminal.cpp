@@ -1,5 +1,6 @@
 #include "door/terminal.h"
 
+#include "door/caller_line.h"
 #include "door/session_watch.h"
 
 namespace door {
@@ -64,7 +65,7 @@ void ColorPrint(DoorState& door, int attribute, int newline, std::string_view te
   if (newline != 0) output += CrLf;
   if (!door.LocalMode) {
     door.io.SetLineSendDeadline(LineSendDeadline(door));
-    door.io.LineSend(output);
+    CallerSend(door, output);
   }
   std::string local;
   local.reserve(output.size());
@@ -80,7 +81,7 @@ void ColorPrint(DoorState& door, int attribute, int newline, std::string_view te
 
 void ClearScreen(DoorState& door) {
   door.io.LocalPrint("\f");
-  if (!door.LocalMode) door.io.LineSend("\f");
+  if (!door.LocalMode) CallerSend(door, "\f");
 }
 
 std::string CenterText(std::string_view text, int width) {

@@ -32,6 +32,17 @@ bool SameTerminal(int a, int b) {
          sa.st_ino == sb.st_ino;
 }
 
+bool IsTcpSocket(int fd) {
+  int type = 0;
+  socklen_t typeSize = sizeof type;
+  if (getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &typeSize) != 0 || type != SOCK_STREAM)
+    return false;
+  sockaddr_storage address{};
+  socklen_t addressSize = sizeof address;
+  if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &addressSize) != 0) return false;
+  return address.ss_family == AF_INET || address.ss_family == AF_INET6;
+}
+
 bool IsHangUpError(int error) {
   return error == EIO || error == EPIPE || error == ECONNRESET || error == ENXIO;
 }
@@ -236,6 +247,11 @@ void LinuxLine::Pump() {
     return;
   }
   if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) hungUp_ = true;
+}
+
+bool LinuxLine::IsHandedTcpSocket() const {
+  if (readFd_ < 0 || connectedByDoor_) return false;
+  return IsTcpSocket(readFd_) && IsTcpSocket(writeFd_);
 }
 
 int LinuxLine::ReadByte() {

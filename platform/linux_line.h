@@ -35,6 +35,9 @@ class LinuxLine {
   // stalled from then on: its caller has stopped reading.
   void SetSendDeadline(std::int64_t monotonicMillis) { sendDeadline_ = monotonicMillis; }
   bool Stalled() const { return stalled_; }
+  // A TCP socket (IPv4 or IPv6) on both descriptors that the door did not
+  // connect itself.
+  bool IsHandedTcpSocket() const;
 
   int readFd() const { return readFd_; }                       // -1 when closed
   const std::string& openError() const { return openError_; }  // why Open failed

@@ -40,6 +40,7 @@ class LinuxPlatform final : public Platform {
   void LineSend(std::string_view bytes) override { line_.Send(bytes); }
   int LineReadByte() override { return line_.ReadByte(); }
   bool LineCarrier() override { return line_.Carrier(); }
+  bool LineIsHandedTcpSocket() override { return line_.IsHandedTcpSocket(); }
   void SetLineSendDeadline(std::int64_t monotonicMillis) override {
     line_.SetSendDeadline(monotonicMillis);
   }

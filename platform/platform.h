@@ -78,6 +78,11 @@ class Platform {
   // Carrier on the open line: the modem's DCD on a device with modem lines;
   // on ptys, sockets and standard I/O, until the far end hangs up.
   virtual bool LineCarrier() = 0;
+  // True when the open line is a TCP socket the door was handed (standard I/O
+  // or an inherited descriptor), where a telnet client may be at the far end;
+  // false for ptys, serial devices, pipes, Unix sockets and connections the
+  // door made itself.
+  virtual bool LineIsHandedTcpSocket() = 0;
   // The monotonic moment by which a send must be done (0: none). A caller who
   // stops reading must not hold the door past its limits: bytes the line has
   // not taken by then are dropped, and the line counts as stalled from then on.

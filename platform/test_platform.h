@@ -95,6 +95,8 @@ class TestPlatform : public Platform {
   // finish waits (the fake clock moves) until the send deadline, then gives up.
   void StopReadingAfterBytes(std::size_t bytes) { readingBytesLeft_ = bytes; }
   std::int64_t lineSendDeadline = 0;  // as the door last set it
+  // What LineIsHandedTcpSocket reports while the line is open.
+  void SetLineIsHandedTcpSocket(bool socket) { handedTcpSocket_ = socket; }
   void SetPortStatus(const std::string& device, PortStatus status) { ports_[device] = status; }
 
   // Files.
@@ -137,6 +139,7 @@ class TestPlatform : public Platform {
   void LineSend(std::string_view bytes) override;
   int LineReadByte() override;
   bool LineCarrier() override;
+  bool LineIsHandedTcpSocket() override { return lineOpen_ && handedTcpSocket_; }
   void SetLineSendDeadline(std::int64_t monotonicMillis) override;
   bool LineSendStalled() override { return lineStalled_; }
   PortStatus QueryPort(const std::string& device) override;
@@ -186,6 +189,7 @@ class TestPlatform : public Platform {
   std::optional<std::size_t> carrierBytesLeft_;
   std::optional<std::size_t> readingBytesLeft_;
   bool lineStalled_ = false;
+  bool handedTcpSocket_ = false;
   std::map<std::string, PortStatus> ports_;
   std::map<std::string, int> failOpens_;
 };

@@ -38,6 +38,13 @@ TEST(ParseConfig, PortKeysFromCom1ToCom99) {
   EXPECT_EQ(config.comPort, 3);
 }
 
+TEST(ParseConfig, ReadsTheLineKeys) {
+  const DoorConfig config = ParseConfig("TELNET=NO\r\nCHARSET=UTF8\r\n");
+  EXPECT_EQ(config.telnet, "NO");
+  EXPECT_EQ(config.charset, "UTF8");
+  EXPECT_EQ(ParseConfig("SYSOPF=Ann\r\n").telnet, "");
+}
+
 TEST(ParseConfig, KeysCountOnlyInColumnOneAndUpperCase) {
   const DoorConfig config = ParseConfig(
       "maxtime=30\n MAXTIME=40\n;MAXTIME=50\nSysopF=Ann\nDOORFILE =x\nKBTIME\n\x1aMAXTIME=60\n");

@@ -141,7 +141,8 @@ TEST_F(DoorInitTest, RemoteStartFromDoorSys) {
   EXPECT_TRUE(io.LineIsOpen());
   EXPECT_EQ(io.lastLineSettings->device, "/dev/pts/5");
   EXPECT_EQ(io.lastLineSettings->speed, 38400);
-  EXPECT_EQ(io.lineOutput, "\f");
+  // An ANSI caller's screen is cleared by the form feed and by the sequence.
+  EXPECT_EQ(io.lineOutput, "\f\x1b[2J\x1b[H");
   EXPECT_EQ(Row(24).substr(0, 20), " JOHN SMITH (REMOTE)");
   EXPECT_EQ(Row(24).substr(75), "TL:45");
 }
@@ -252,6 +253,27 @@ TEST_F(DoorInitTest, DirectCallerIsProbedAndAskedForTheName) {
   EXPECT_NE(io.lineOutput.find("your account in this program.\r\n\r\n"), std::string::npos);
   EXPECT_EQ(Row(24).substr(0, 18), " JANE DOE (REMOTE)");
   EXPECT_EQ(Row(24).substr(75), "TL:29");  // five seconds went on the name
+}
+
+// A DIRECT caller on a TCP socket the door was handed: telnet starts before the
+// name is asked, and a terminal that shows a two-byte character in one column
+// gets UTF-8.
+TEST_F(DoorInitTest, DirectCallerOnATelnetSocketWithCharsetAuto) {
+  Write("VEILCARD.CFG", "DOORFILE=DIRECT\r\nCOMPORT=1\r\nCOM1=STDIO\r\nCHARSET=AUTO\r\n");
+  io.SetPortStatus("STDIO", {true, 0, 8, 1, 0});
+  io.SetLineIsHandedTcpSocket(true);
+  io.QueueLineBytes("\x1b[5;1R");
+  io.QueueLineBytes("\x1b[5;2R", io.MonotonicMillis() + 500);
+  io.QueueLineBytes(std::string("ja\xff\xfd\x18ne doe\r\0", 13), io.MonotonicMillis() + 5000);
+  EXPECT_EQ(Start("VEILCARD.CFG"), -1);
+  EXPECT_EQ(door.CallerName, "JANE DOE");
+  EXPECT_TRUE(door.callerLine.telnet);
+  EXPECT_TRUE(door.callerLine.utf8);
+  const size_t offers = io.lineOutput.find("\xff\xfb\x01\xff\xfb\x03");
+  ASSERT_NE(offers, std::string::npos);
+  EXPECT_LT(offers, io.lineOutput.find("Please enter your first and last name: "));
+  EXPECT_NE(io.lineOutput.find("\xff\xfc\x18"), std::string::npos);  // WONT TTYPE
+  EXPECT_EQ(io.lineOutput.find('\f'), std::string::npos);  // cleared as a UTF-8 terminal is
 }
 
 TEST_F(DoorInitTest, LineThatCannotOpenIsErrorOne) {

@@ -123,9 +123,19 @@ TEST_F(TerminalTest, LocalModeSendsNothingOnTheLine) {
 TEST_F(TerminalTest, ClearScreenSendsAFormFeedToTheCaller) {
   ColorPrint(door, 7, 1, "text");
   ClearScreen(door);
-  EXPECT_EQ(io.lineOutput.back(), '\f');
+  // With ANSI on, clear-screen-and-home follows for terminals that take a form
+  // feed as a line feed.
+  EXPECT_TRUE(io.lineOutput.ends_with("text\r\n\f\x1b[2J\x1b[H"));
   EXPECT_EQ(io.screen.cursorRow(), 1);
   EXPECT_EQ(io.screen.RowText(1), std::string(80, ' '));
+  EXPECT_EQ(io.localOutput.find("\x1b[2J"), std::string::npos);
+}
+
+TEST_F(TerminalTest, ClearScreenWithoutAnsiIsTheFormFeedAlone) {
+  door.AnsiMode = false;
+  io.lineOutput.clear();
+  ClearScreen(door);
+  EXPECT_EQ(io.lineOutput, "\f");
 }
 
 TEST_F(TerminalTest, CarrierLossEndsThePrintBeforeAnythingIsSent) {

@@ -2,14 +2,18 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "platform/linux_clock.h"
 
@@ -287,6 +291,80 @@ TEST(LinuxLine, StandardIoLineEchoesAndSeesHangUp) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A TCP connection over the loopback: the two connected ends.
+std::pair<int, int> LoopbackConnection() {
+  const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+      listen(listener, 1) != 0 ||
+      getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+    return {-1, -1};
+  const int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return {-1, -1};
+  const int server = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+  close(listener);
+  return {server, client};
+}
+
+// Standard I/O handed over as each kind of descriptor: only a TCP socket counts
+// as one where telnet may be spoken. Each look runs in a child whose standard
+// input and output are the descriptor.
+TEST(LinuxLine, OnlyAHandedTcpSocketOnStandardIoCountsAsOne) {
+  struct Case {
+    const char* what;
+    std::function<std::pair<int, int>()> make;  // the door's end and the far end
+    bool tcp;
+  } cases[] = {
+      {"TCP socket", LoopbackConnection, true},
+      {"Unix socket",
+       [] {
+         int ends[2] = {-1, -1};
+         socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends);
+         return std::pair{ends[0], ends[1]};
+       },
+       false},
+      {"pipe",
+       [] {
+         int ends[2] = {-1, -1};
+         pipe2(ends, O_CLOEXEC);
+         return std::pair{ends[0], ends[1]};
+       },
+       false},
+      {"pty",
+       [] {
+         int master = -1, subordinate = -1;
+         openpty(&master, &subordinate, nullptr, nullptr, nullptr);
+         return std::pair{subordinate, master};
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    const auto [doorEnd, farEnd] = c.make();
+    ASSERT_GE(doorEnd, 0) << c.what;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      dup2(doorEnd, STDIN_FILENO);
+      dup2(doorEnd, STDOUT_FILENO);
+      LinuxLine line;
+      LineSettings settings;
+      settings.device = "STDIO";
+      _exit(!line.Open(settings) ? 2 : line.IsHandedTcpSocket() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    close(doorEnd);
+    close(farEnd);
+    ASSERT_TRUE(WIFEXITED(status)) << c.what;
+    EXPECT_EQ(WEXITSTATUS(status), c.tcp ? 1 : 0) << c.what;
+  }
+  LinuxLine closed;
+  EXPECT_FALSE(closed.IsHandedTcpSocket());
 }
 
 }  // namespace

@@ -1,0 +1,99 @@
+#include "door/caller_line.h"
+
+#include "door/ansi_probe.h"
+#include "door/drop_fields.h"
+#include "door/session.h"
+#include "door/text.h"
+#include "platform/cp437.h"
+
+namespace door {
+
+namespace {
+
+constexpr int kMostBytesPerRead = 4096;
+constexpr std::string_view kClearAndHome = "\x1b[2J\x1b[H";
+
+}  // namespace
+
+TelnetChoice TelnetChoiceOf(std::string_view value) {
+  const std::string word = UpperCase(TrimBlanks(std::string(value)));
+  if (word == "YES") return TelnetChoice::kYes;
+  if (word == "NO") return TelnetChoice::kNo;
+  return TelnetChoice::kAuto;
+}
+
+Charset CharsetOf(std::string_view value) {
+  const std::string word = UpperCase(TrimBlanks(std::string(value)));
+  if (word == "UTF8" || word == "UTF-8") return Charset::kUtf8;
+  if (word == "AUTO") return Charset::kAuto;
+  return Charset::kCp437;
+}
+
+void StartCallerLine(DoorState& door) {
+  CallerLine& line = door.callerLine;
+  if (line.started) return;
+  line.started = true;
+  line.telnet = line.telnetChoice == TelnetChoice::kYes ||
+                (line.telnetChoice == TelnetChoice::kAuto && door.io.LineIsHandedTcpSocket());
+  if (line.telnet) door.io.LineSend(line.telnetFilter.Start());
+  switch (line.charset) {
+    case Charset::kCp437:
+      break;
+    case Charset::kUtf8:
+      line.utf8 = true;
+      break;
+    case Charset::kAuto:
+      // Only a terminal that answers cursor-position requests can be asked.
+      line.utf8 = line.directDropFile && door.AnsiMode && Utf8Probe(door);
+      break;
+  }
+}
+
+std::string EncodeForCaller(const CallerLine& line, bool ansiMode, std::string_view bytes) {
+  std::string encoded;
+  encoded.reserve(bytes.size() + bytes.size() / 2);
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\f') {
+      if (!line.utf8) encoded += c;
+      if (line.utf8 || ansiMode) encoded += kClearAndHome;
+    } else if (line.utf8 && byte >= 128) {
+      encoded += platform::Cp437Glyph(byte);
+    } else {
+      encoded += c;
+    }
+  }
+  return line.telnet ? TelnetFilter::Escape(encoded) : encoded;
+}
+
+void CallerSend(DoorState& door, std::string_view bytes) {
+  const CallerLine& line = door.callerLine;
+  if (!line.utf8 && !line.telnet && (!door.AnsiMode || bytes.find('\f') == bytes.npos)) {
+    door.io.LineSend(bytes);  // code page 437 as it is, the usual case
+    return;
+  }
+  door.io.LineSend(EncodeForCaller(line, door.AnsiMode, bytes));
+}
+
+int CallerReadByte(DoorState& door) {
+  CallerLine& line = door.callerLine;
+  for (int count = 0; count < kMostBytesPerRead; ++count) {
+    int byte = door.io.LineReadByte();
+    if (byte < 0) return -1;
+    if (line.telnet) {
+      std::string replies;
+      byte = line.telnetFilter.Feed(static_cast<unsigned char>(byte), replies);
+      if (!replies.empty()) door.io.LineSend(replies);
+      if (byte < 0) continue;
+    }
+    // Every byte of a UTF-8 character beyond ASCII is 128 or more.
+    if (line.utf8 && byte >= 128) continue;
+    if (byte == 0) return byte;
+    const bool afterCr = line.afterCr;
+    line.afterCr = byte == '\r';
+    return byte == '\n' && !afterCr ? '\r' : byte;
+  }
+  return -1;
+}
+
+}  // namespace door

@@ -1,0 +1,186 @@
+#include "door/caller_line.h"
+
+#include <string>
+
+#include "door/ansi_probe.h"
+#include "door/input.h"
+#include "door/terminal.h"
+#include "door_fixture.h"
+
+namespace door {
+namespace {
+
+#define B(literal) std::string(literal, sizeof(literal) - 1)
+const std::string kOffers = B("\xff\xfb\x01\xff\xfb\x03\xff\xfb\x00\xff\xfd\x00");
+
+class CallerLineTest : public DoorTest {
+ protected:
+  CallerLineTest() { door.AnsiMode = false; }
+
+  // Every key the polls give until the queued bytes are used up.
+  std::string Keys() {
+    std::string keys;
+    while (io.PendingLineBytes() > 0) keys += GetKey(door);
+    return keys;
+  }
+};
+
+TEST(CallerLineSettings, ConfigurationValuesInAnyCase) {
+  EXPECT_EQ(TelnetChoiceOf(" yes "), TelnetChoice::kYes);
+  EXPECT_EQ(TelnetChoiceOf("NO"), TelnetChoice::kNo);
+  EXPECT_EQ(TelnetChoiceOf("AUTO"), TelnetChoice::kAuto);
+  EXPECT_EQ(TelnetChoiceOf("maybe"), TelnetChoice::kAuto);
+  EXPECT_EQ(CharsetOf("utf8"), Charset::kUtf8);
+  EXPECT_EQ(CharsetOf("UTF-8"), Charset::kUtf8);
+  EXPECT_EQ(CharsetOf("Auto"), Charset::kAuto);
+  EXPECT_EQ(CharsetOf(""), Charset::kCp437);
+  EXPECT_EQ(CharsetOf("CP437"), Charset::kCp437);
+}
+
+TEST_F(CallerLineTest, TelnetIsOnForAHandedTcpSocketOrWhenAskedFor) {
+  struct Case {
+    const char* what;
+    TelnetChoice choice;
+    bool socket;
+    bool telnet;
+  } cases[] = {
+      {"AUTO on a pty", TelnetChoice::kAuto, false, false},
+      {"AUTO on a handed socket", TelnetChoice::kAuto, true, true},
+      {"YES on a pty", TelnetChoice::kYes, false, true},
+      {"NO on a handed socket", TelnetChoice::kNo, true, false},
+  };
+  for (const auto& c : cases) {
+    door.callerLine = CallerLine{};
+    door.callerLine.telnetChoice = c.choice;
+    io.SetLineIsHandedTcpSocket(c.socket);
+    io.lineOutput.clear();
+    StartCallerLine(door);
+    StartCallerLine(door);  // once only
+    EXPECT_EQ(door.callerLine.telnet, c.telnet) << c.what;
+    EXPECT_EQ(io.lineOutput, c.telnet ? kOffers : "") << c.what;
+  }
+}
+
+TEST_F(CallerLineTest, EnterIsCrOrABareLfAndAnLfAfterCrStaysIgnored) {
+  struct Case {
+    const char* what;
+    bool telnet;
+    std::string bytes;
+    std::string keys;
+  } cases[] = {
+      {"CR", false, B("a\rb"), B("a\rb")},
+      {"bare LF", false, B("a\nb"), B("a\rb")},
+      {"CR LF", false, B("a\r\nb"), B("a\r\nb")},
+      {"LF LF", false, B("\n\n"), B("\r\r")},
+      {"CR LF LF", false, B("\r\n\n"), B("\r\n\r")},
+      {"telnet CR NUL", true, B("a\r\0b"), B("a\rb")},
+      {"telnet CR LF", true, B("a\r\nb"), B("a\rb")},
+      {"telnet bare LF", true, B("a\nb"), B("a\rb")},
+  };
+  for (const auto& c : cases) {
+    door.callerLine = CallerLine{};
+    door.callerLine.telnet = c.telnet;
+    io.QueueLineBytes(c.bytes);
+    EXPECT_EQ(Keys(), c.keys) << c.what;
+  }
+}
+
+TEST_F(CallerLineTest, NegotiationIsAnsweredButIsNoKeyAndDoesNotRenewTheIdleLimit) {
+  door.callerLine.telnet = true;
+  door.callerLine.telnetFilter.Start();
+  io.QueueLineBytes(B("\xff\xfd\x18\xff\xfb\x1f\xff\xfa\x18\x00XTERM\xff\xf0"));
+  for (int poll = 0; poll < 3; ++poll) EXPECT_EQ(GetKey(door), "");
+  EXPECT_EQ(io.PendingLineBytes(), 0u);
+  EXPECT_EQ(io.lineOutput, B("\xff\xfc\x18\xff\xfe\x1f"));
+  // A prompt waiting for a caller who only negotiates ends at the idle limit.
+  door.IdleLimit = 20;
+  for (int i = 1; i <= 40; ++i) io.QueueLineBytes(B("\xff\xf1\xff\xfd\x18"), After(i * 1000));
+  EXPECT_EQ(ExitCodeOf([&] { LineInput(door, 7, 10, 0, "", 7, "", ": "); }), 3);
+}
+
+TEST_F(CallerLineTest, ATelnetCallerTypesALineAmongNegotiation) {
+  door.callerLine.telnet = true;
+  door.callerLine.telnetFilter.Start();
+  io.QueueLineBytes(B("\xff\xfd\x01wi\xff\xfb\x18ll\xff\xfa\x18\x00vt100\xff\xf0 it&!\r\0"));
+  EXPECT_EQ(LineInput(door, 7, 30, 0, "", 7, "", ": "), "will it&!");
+}
+
+TEST_F(CallerLineTest, EncodingForEachKindOfCaller) {
+  struct Case {
+    const char* what;
+    bool utf8, telnet, ansi;
+    std::string bytes;
+    std::string sent;
+  } cases[] = {
+      {"code page 437 as it is", false, false, false, B("\xc9\xcd\xbb\f\xff"),
+       B("\xc9\xcd\xbb\f\xff")},
+      {"ANSI caller: clear after the form feed", false, false, true, B("a\fb"),
+       B("a\f\x1b[2J\x1b[Hb")},
+      {"UTF-8 box drawing and clear", true, false, true, B("\xc9\xcd\xbb\f\r\n\b\a\x1b[0m"),
+       B("\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97\x1b[2J\x1b[H\r\n\b\a\x1b[0m")},
+      {"UTF-8 without ANSI still clears", true, false, false, B("\f"), B("\x1b[2J\x1b[H")},
+      {"telnet doubles 255", false, true, false,
+       B("a\xff"
+         "b"),
+       B("a\xff\xff"
+         "b")},
+      {"telnet UTF-8 has no 255 to double", true, true, false, B("\xff"), B("\xc2\xa0")},
+  };
+  for (const auto& c : cases) {
+    CallerLine line;
+    line.utf8 = c.utf8;
+    line.telnet = c.telnet;
+    EXPECT_EQ(EncodeForCaller(line, c.ansi, c.bytes), c.sent) << c.what;
+  }
+}
+
+TEST_F(CallerLineTest, AUtf8CallersCharactersBeyondAsciiAreDropped) {
+  door.callerLine.utf8 = true;
+  io.QueueLineBytes("caf\xc3\xa9 \xe2\x95\x94ok\r");
+  EXPECT_EQ(Keys(), "caf ok\r");
+}
+
+TEST_F(CallerLineTest, PrintsAndClearsGoThroughTheEncoding) {
+  door.AnsiMode = true;
+  door.callerLine.utf8 = true;
+  ColorPrint(door, -1, 0, "\xc4");
+  ClearScreen(door);
+  EXPECT_EQ(io.lineOutput, B("\xe2\x94\x80\x1b[2J\x1b[H"));
+  // The local console keeps code page 437 and its own form feed.
+  EXPECT_EQ(io.localOutput, B("\xc4\f"));
+}
+
+TEST_F(CallerLineTest, CharsetAutoAsksAnAnsiTerminalWithDirect) {
+  struct Case {
+    const char* what;
+    bool direct, ansi;
+    std::string reply;
+    bool utf8;
+    bool asked;
+  } cases[] = {
+      {"one column: UTF-8", true, true, B("\x1b[5;2R"), true, true},
+      {"two columns: code page 437", true, true, B("\x1b[5;3R"), false, true},
+      {"no answer", true, true, B(""), false, true},
+      {"not DIRECT", false, true, B("\x1b[5;2R"), false, false},
+      {"no ANSI", true, false, B("\x1b[5;2R"), false, false},
+  };
+  for (const auto& c : cases) {
+    door.callerLine = CallerLine{};
+    door.callerLine.charset = Charset::kAuto;
+    door.callerLine.directDropFile = c.direct;
+    door.AnsiMode = c.ansi;
+    io.lineOutput.clear();
+    if (!c.reply.empty()) io.QueueLineBytes(c.reply, After(50));
+    StartCallerLine(door);
+    EXPECT_EQ(door.callerLine.utf8, c.utf8) << c.what;
+    EXPECT_EQ(io.lineOutput.find(B("\r\xc3\xa9\x1b[6n")) == 0, c.asked) << c.what;
+    if (c.asked) {
+      EXPECT_TRUE(io.lineOutput.ends_with("\r  \r")) << c.what;
+    }
+    io.Advance(100);  // a reply nobody asked for arrives and is read away
+    while (io.PendingLineBytes() > 0) GetKey(door);
+  }
+}
+
+}  // namespace
+}  // namespace door
