@@ -6,6 +6,7 @@
 #include "door/session.h"
 #include "door/start_mode.h"
 #include "platform/linux_platform.h"
+#include "reading/data_files.h"
 #include "reading/program_flow.h"
 #include "reading/session_state.h"
 
@@ -19,6 +20,8 @@ int Run(int argc, char** argv) {
   door.ErrLogName = "AUGURY.ERR";
   reading::SessionState session;
   try {
+    // A door started outside its directory ends before it creates any file there.
+    reading::CheckDataFiles(door);
     door::DoorInit(door, door::CommandLineText(argc, argv));
     reading::RunProgram(door, session);
   } catch (const door::ExitRequest& request) {

@@ -36,6 +36,7 @@ class LinuxLine {
   bool Stalled() const { return stalled_; }
 
   int readFd() const { return readFd_; }  // -1 when closed
+  int writeFd() const { return writeFd_; }
   bool HasModemLines() const { return hasModemLines_; }
   bool HasBufferedInput() const { return next_ < buffer_.size(); }
 

@@ -74,6 +74,9 @@ class PtySession {
     bool rawConsole = false;       // start the console raw instead of in the usual cooked mode
     std::string workDir;           // empty: the test's current directory
     std::vector<std::string> env;  // extra NAME=value entries
+    std::string stderrPath;        // standard error appended to this file instead of the console
+    uid_t runAsUser = 0;           // with runAsGroup: the program runs as this user (0: as is)
+    gid_t runAsGroup = 0;
   };
 
   PtySession();
