@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -182,8 +182,9 @@ TEST_F(ErrorTrace, StatisticsFileOfAnotherUserWithoutAConsoleIsTracedOnStandardE
     PtySession door(options);
     Install("STDIO");
     HandOver(door);
+    // Written after the hand-over, read-only: as root the door runs as nobody
+    // and the file stays root's.
     WriteBytes(dir_ / "AUGURY.STS", std::string(601, '\0'));
-    ASSERT_EQ(::chown((dir_ / "AUGURY.STS").c_str(), ::geteuid() == 0 ? 0 : ::geteuid(), 0), 0);
     fs::permissions(dir_ / "AUGURY.STS",
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const ProgramEnd end = Run(door);
