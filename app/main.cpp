@@ -8,6 +8,7 @@
 #include "door/session.h"
 #include "door/start_fault.h"
 #include "platform/linux_platform.h"
+#include "reading/data_files.h"
 #include "reading/program_flow.h"
 #include "reading/session_state.h"
 
@@ -27,6 +28,8 @@ int Run(int argc, char** argv) {
   door.ErrLogName = "AUGURY.ERR";
   reading::SessionState session;
   try {
+    // A door started outside its directory ends before it creates any file there.
+    reading::CheckDataFiles(door);
     if (!line.fault.empty()) door::StartFault(door, 1, "DoorInit SUB.", line.fault + ".");
     door.lineHandoff = line.line;
     door::DoorInit(door, line.text);

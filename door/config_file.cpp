@@ -6,19 +6,12 @@
 #include <vector>
 
 #include "door/drop_fields.h"
+#include "door/drop_record.h"
 #include "door/text.h"
 
 namespace door {
 
 namespace {
-
-std::string WithoutKey(std::string_view line, std::string_view key) {
-  std::string value(line);
-  for (auto at = value.find(key); at != std::string::npos; at = value.find(key, at)) {
-    value.erase(at, key.size());
-  }
-  return value;
-}
 
 // Keys in the order they are tested; the first that starts the line takes it.
 enum class Key { SysopF, SysopL, DoorFile, MaxTime, KbTime, ComPort, Irq, Extra, Telnet, Charset };
@@ -37,11 +30,11 @@ constexpr KeyName kKeys[] = {
 
 void Store(DoorConfig& config, Key key, const std::string& value) {
   switch (key) {
-    case Key::SysopF:
-      config.sysopFirst = value;
+    case Key::SysopF:  // the operator's name becomes a caller's name: cleaned as one
+      config.sysopFirst = PrintableName(value);
       break;
     case Key::SysopL:
-      config.sysopLast = value;
+      config.sysopLast = PrintableName(value);
       break;
     case Key::DoorFile:
       config.doorFile = value;
@@ -95,14 +88,14 @@ DoorConfig ParseConfig(std::string_view contents) {
     bool stored = false;
     for (const KeyName& key : kKeys) {
       if (line.starts_with(key.text)) {
-        Store(config, key.key, WithoutKey(line, key.text));
+        Store(config, key.key, line.substr(key.text.size()));  // all after the key's "="
         stored = true;
         break;
       }
     }
     if (const int port = stored ? 0 : PortKeyNumber(line)) {
-      const std::string key = line.substr(0, line.find('=') + 1);
-      config.comDevices[static_cast<std::size_t>(port - 1)] = TrimBlanks(WithoutKey(line, key));
+      config.comDevices[static_cast<std::size_t>(port - 1)] =
+          TrimBlanks(line.substr(line.find('=') + 1));
     }
   }
   return config;

@@ -31,9 +31,10 @@ struct DoorConfig {
 };
 
 // Reads the file's text. A key counts only at the start of a line, spelled
-// exactly (upper case, with the equals sign); its value is the line with every
-// occurrence of the key removed, not trimmed; the last line of a key wins.
-// Device paths of COM1= to COM99= lose surrounding blanks.
+// exactly (upper case, with the equals sign); its value is everything after
+// that first equals sign, not trimmed; the last line of a key wins. Device
+// paths of COM1= to COM99= lose surrounding blanks; the operator's names lose
+// control bytes, as names from drop files do.
 DoorConfig ParseConfig(std::string_view contents);
 
 // The configuration file a local start uses: the first name in the directory,

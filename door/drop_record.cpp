@@ -14,10 +14,6 @@ std::string FitWidth(std::string_view text, std::size_t width) {
   return field;
 }
 
-namespace {
-
-// Control bytes (0-31 and DEL) left out: a name is text, and these would act on
-// the terminals and files it is later written to.
 std::string PrintableName(std::string_view name) {
   std::string printable;
   for (const char c : name) {
@@ -26,8 +22,6 @@ std::string PrintableName(std::string_view name) {
   }
   return printable;
 }
-
-}  // namespace
 
 DropRecord MakeDropRecord(std::string_view name, std::string_view graphics, long minutes,
                           std::string_view portSpec) {

@@ -26,6 +26,10 @@ struct DropRecord {
 DropRecord MakeDropRecord(std::string_view name, std::string_view graphics, long minutes,
                           std::string_view portSpec);
 
+// A name without control bytes (0-31 and DEL): a name is text, and these would
+// act on the terminals and files it is later written to.
+std::string PrintableName(std::string_view name);
+
 // Text left-aligned in a field: cut or blank-padded to width.
 std::string FitWidth(std::string_view text, std::size_t width);
 

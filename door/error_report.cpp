@@ -46,15 +46,56 @@ std::string ErrorMessage(int code, std::string_view text) {
   return std::string(text);
 }
 
-void ErrorReport(DoorState& door, int code, std::string_view text) {
-  const std::string entry = ErrorMessage(code, text) + std::string(CrLf);
-  door.io.LocalPrint(entry);
-  // The report is one append, so two nodes writing at once do not interleave lines.
-  if (!door.io.AppendFile(FindFile(door.ErrLogName), entry)) {
-    door.io.LocalPrint("(the error log " + door.ErrLogName + " could not be written)" +
-                       std::string(CrLf));
+std::string OpenErrorMessage(std::string_view routine, std::string_view fileName,
+                             std::string_view reason) {
+  return "Error #1 occured within the " + std::string(routine) + std::string(CrLf) + "      * " +
+         std::string(fileName) + ": " + std::string(reason) + ".";
+}
+
+namespace {
+
+// Standard error takes lines ending in LF alone.
+std::string ForStandardError(std::string_view text) {
+  std::string lines;
+  for (const char c : text) {
+    if (c != '\r') lines += c;
   }
+  return lines;
+}
+
+void Report(DoorState& door, int code, const std::string& message, bool createLog) {
+  const std::string entry = message + std::string(CrLf);
+  door.io.LocalPrint(entry);
+  std::string logFailure;
+  const std::string logPath = FindFile(door.ErrLogName);
+  if (createLog || FileExists(logPath)) {
+    // The report is one append, so two nodes writing at once do not interleave lines.
+    if (!door.io.AppendFile(logPath, entry)) {
+      logFailure = "(the error log " + door.ErrLogName +
+                   " could not be written: " + door.io.LastFileFault().reason + ")" +
+                   std::string(CrLf);
+      door.io.LocalPrint(logFailure);
+    }
+  }
+  // Nobody watching, or no log to look at later: standard error keeps a trace.
+  if (!door.io.LocalConsoleShown() || !logFailure.empty())
+    door.io.WriteStandardError(ForStandardError(entry + logFailure));
   if (code != 0) DoorExit(door, std::abs(code));
+}
+
+}  // namespace
+
+void ErrorReport(DoorState& door, int code, std::string_view text) {
+  Report(door, code, ErrorMessage(code, text), true);
+}
+
+void OpenErrorReport(DoorState& door, std::string_view routine, std::string_view fileName,
+                     std::string_view reason) {
+  Report(door, -1, OpenErrorMessage(routine, fileName, reason), true);
+}
+
+void ErrorReportOutsideDoorDirectory(DoorState& door, int code, std::string_view text) {
+  Report(door, code, ErrorMessage(code, text), false);
 }
 
 }  // namespace door

@@ -8,9 +8,9 @@ namespace door {
 
 // Opens the caller's line. From a port string: as PortSpec and the COMn=
 // devices describe it, with ComPort taken from PortSpec when it is still 0; a
-// device that cannot be opened (held by another program, or missing) is tried
-// ten times one second apart, and the tenth failure is error 1 within
-// DoorInit. From a handoff: a line already open stays as it is; a connection
+// device held by another program is tried ten times one second apart; that, or
+// any other failure at once (missing, no permission), is error 1 within
+// DoorInit naming the device. From a handoff: a line already open stays as it is; a connection
 // is tried ten times half a second apart, then error 1 naming the address and
 // the reason; a descriptor that is not open, or not of its kind, is error 2
 // naming DOOR32.SYS (error 1 for --socket).

@@ -1,9 +1,13 @@
 #include "platform/file_access.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+
+#include "platform/locked_file.h"
 
 namespace platform {
 
@@ -24,11 +28,56 @@ class FileDescriptor {
   int fd_;
 };
 
+FileFault::Kind KindOf(int error) {
+  switch (error) {
+    case EAGAIN:
+#if EWOULDBLOCK != EAGAIN
+    case EWOULDBLOCK:
+#endif
+    case EBUSY:
+    case ETXTBSY:
+    case EINTR:
+      return FileFault::Kind::Busy;
+    case ENOENT:
+    case ENOTDIR:
+    case ENXIO:
+    case ENODEV:
+      return FileFault::Kind::NotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return FileFault::Kind::Denied;
+    case EISDIR:
+      return FileFault::Kind::NotAFile;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return FileFault::Kind::NoSpace;
+    default:
+      return FileFault::Kind::Other;
+  }
+}
+
+int OpenRetryingSignals(const std::string& path, int flags) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
 }  // namespace
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return std::nullopt;
+FileFault FileFaultOf(int error) {
+  return {KindOf(error), std::strerror(error)};
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path, FileFault& fault) {
+  const FileDescriptor fd(OpenRetryingSignals(path, O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) {
+    fault = FileFaultOf(errno);
+    return std::nullopt;
+  }
   std::string content;
   char buffer[65536];
   for (;;) {
@@ -38,20 +87,43 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     } else if (got == 0) {
       return content;
     } else if (errno != EINTR) {
-      return std::nullopt;  // a directory, or an I/O error
+      fault = FileFaultOf(errno);  // a directory, or an I/O error
+      return std::nullopt;
     }
   }
 }
 
-bool AppendWholeFile(const std::string& path, std::string_view bytes) {
-  const FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
-  if (fd.get() < 0) return false;
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  FileFault fault;
+  return ReadWholeFile(path, fault);
+}
+
+bool AppendWholeFile(const std::string& path, std::string_view bytes, FileFault& fault) {
+  const FileDescriptor fd(OpenRetryingSignals(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC));
+  if (fd.get() < 0) {
+    fault = FileFaultOf(errno);
+    return false;
+  }
   if (bytes.empty()) return true;
+  // Where the file system has no locks at all the entry is still written: a
+  // lost entry is worse than one that might interleave. Closing releases it.
+  const bool locked = LockWholeFile(fd.get());
+  struct stat before {};
+  const bool sized = locked && fstat(fd.get(), &before) == 0;
   ssize_t written;
   do {
     written = ::write(fd.get(), bytes.data(), bytes.size());
   } while (written < 0 && errno == EINTR);
-  return written == static_cast<ssize_t>(bytes.size());
+  if (written == static_cast<ssize_t>(bytes.size())) return true;
+  fault = FileFaultOf(written < 0 ? errno : ENOSPC);  // a short write: the disk filled up
+  // No torn entry stays behind: under the lock nobody appended after it.
+  if (written > 0 && sized) static_cast<void>(::ftruncate(fd.get(), before.st_size));
+  return false;
+}
+
+bool AppendWholeFile(const std::string& path, std::string_view bytes) {
+  FileFault fault;
+  return AppendWholeFile(path, bytes, fault);
 }
 
 }  // namespace platform

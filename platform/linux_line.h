@@ -41,6 +41,7 @@ class LinuxLine {
 
   int readFd() const { return readFd_; }                       // -1 when closed
   const std::string& openError() const { return openError_; }  // why Open failed
+  int writeFd() const { return writeFd_; }
   bool HasModemLines() const { return hasModemLines_; }
   bool HasBufferedInput() const { return next_ < buffer_.size(); }
 

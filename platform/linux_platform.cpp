@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <sched.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -22,6 +23,14 @@ constexpr std::int64_t kModemWatchMillis = 1000;
 // A console terminal is looked at at least this often, so that a resize whose
 // signal came just before a wait began is still redrawn within a second.
 constexpr std::int64_t kConsoleWatchMillis = 1000;
+
+// Two descriptors on the same file, device or socket.
+bool SameFile(int a, int b) {
+  struct stat sa {
+  }, sb{};
+  return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
 
 int PollTimeout(std::int64_t millis) {
   return static_cast<int>(std::clamp<std::int64_t>(millis, 0, INT_MAX));
@@ -84,7 +93,9 @@ bool LinuxPlatform::OpenLine(const LineSettings& settings) {
   }
   // A descriptor or connection leaves the console alone: when the board's
   // socket is standard input or output, there is no interactive console anyway.
-  return line_.Open(settings);
+  if (line_.Open(settings)) return true;
+  lastFault_ = FileFaultOf(errno);
+  return false;
 }
 
 double LinuxPlatform::SecondsSinceMidnight() {
@@ -139,11 +150,28 @@ void LinuxPlatform::GiveTimeSlice() {
 }
 
 std::optional<std::string> LinuxPlatform::ReadFile(const std::string& path) {
-  return ReadWholeFile(path);
+  return ReadWholeFile(path, lastFault_);
 }
 
 bool LinuxPlatform::AppendFile(const std::string& path, std::string_view bytes) {
-  return AppendWholeFile(path, bytes);
+  return AppendWholeFile(path, bytes, lastFault_);
+}
+
+// Standard error stays silent where its text would reach the caller (the open
+// line, or standard input that a line on standard I/O would take) or would
+// scribble over the local screen, which shows the report already.
+void LinuxPlatform::WriteStandardError(std::string_view text) {
+  if (line_.IsOpen() &&
+      (SameFile(STDERR_FILENO, line_.readFd()) || SameFile(STDERR_FILENO, line_.writeFd())))
+    return;
+  if (!line_.IsOpen() && !console_.IsInteractive() && SameFile(STDERR_FILENO, STDIN_FILENO)) return;
+  if (console_.IsInteractive() && SameFile(STDERR_FILENO, STDOUT_FILENO)) return;
+  while (!text.empty()) {
+    const ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
 }
 
 }  // namespace platform

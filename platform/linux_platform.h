@@ -59,6 +59,10 @@ class LinuxPlatform final : public Platform {
 
   std::optional<std::string> ReadFile(const std::string& path) override;
   bool AppendFile(const std::string& path, std::string_view bytes) override;
+  FileFault LastFileFault() override { return lastFault_; }
+
+  bool LocalConsoleShown() override { return console_.IsInteractive(); }
+  void WriteStandardError(std::string_view text) override;
 
   // The model behind the local console (for diagnostics and tests).
   const ScreenModel& screen() { return console_.screen(); }
@@ -70,6 +74,7 @@ class LinuxPlatform final : public Platform {
   LinuxKeyboard keyboard_;
   LinuxLine line_;
   std::uint64_t seedCounter_ = 0;
+  FileFault lastFault_;
 };
 
 }  // namespace platform

@@ -10,9 +10,6 @@
 
 namespace platform {
 
-namespace {
-
-// Waits for an exclusive lock on the whole file.
 bool LockWholeFile(int descriptor) {
   struct flock lock {};
   lock.l_type = F_WRLCK;
@@ -31,8 +28,6 @@ bool LockWholeFile(int descriptor) {
     return false;
   }
 }
-
-}  // namespace
 
 std::optional<LockedFile> LockedFile::Open(const std::string& path, bool create,
                                            OpenFailure& failure) {

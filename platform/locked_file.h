@@ -13,6 +13,11 @@ struct OpenFailure {
   std::string reason;
 };
 
+// Waits for an exclusive lock on the whole of an open file, the kind of lock
+// LockedFile takes; it lasts until the descriptor is closed. False when the
+// file system refuses locks.
+bool LockWholeFile(int descriptor);
+
 // A binary file held under an exclusive lock for one read-modify-write. Open
 // waits until no other process holds the lock; the lock is released when the
 // object is destroyed, so hold one only for the few reads and writes of a

@@ -41,6 +41,22 @@ struct LineSettings {
   bool operator==(const LineSettings&) const = default;
 };
 
+// Why a file or device could not be opened, read or written.
+struct FileFault {
+  enum class Kind {
+    None,
+    Busy,      // held by another program for now: trying again later may work
+    NotFound,  // no such file or device
+    Denied,    // no permission, or a read-only file system
+    NotAFile,  // a directory where a file was expected
+    NoSpace,   // the disk or the quota is full
+    Other,
+  };
+  Kind kind = Kind::None;
+  std::string reason;  // the system's words, such as "Permission denied"
+  bool operator==(const FileFault&) const = default;
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -67,8 +83,10 @@ class Platform {
   virtual std::string WaitLocalKey() = 0;
 
   // The caller's line. One line at a time.
-  virtual bool OpenLine(const LineSettings& settings) = 0;  // false: could not open
-  // Why the last OpenLine failed, in a few words ("Connection refused").
+  // False when the line could not be opened: LastFileFault gives the system's
+  // reason, LineOpenError says it in a few words ("Connection refused", or what
+  // is wrong with a handed descriptor).
+  virtual bool OpenLine(const LineSettings& settings) = 0;
   virtual std::string LineOpenError() = 0;
   virtual void CloseLine() = 0;
   virtual bool LineIsOpen() = 0;
@@ -111,9 +129,18 @@ class Platform {
 
   // Whole-file access for files that another node may hold open. ReadFile gives
   // nullopt when the file cannot be opened; AppendFile writes all bytes in one
-  // write and returns false on any failure.
+  // write under an exclusive fcntl lock, and returns false on any failure.
   virtual std::optional<std::string> ReadFile(const std::string& path) = 0;
   virtual bool AppendFile(const std::string& path, std::string_view bytes) = 0;
+  // Why the last ReadFile, AppendFile or OpenLine that failed did so.
+  virtual FileFault LastFileFault() = 0;
+
+  // True while an operator's terminal shows the local screen.
+  virtual bool LocalConsoleShown() = 0;
+  // Writes text to standard error, for reports that nobody might see otherwise;
+  // nothing is written when standard error is the caller's line or the
+  // terminal the local screen is drawn on.
+  virtual void WriteStandardError(std::string_view text) = 0;
 };
 
 }  // namespace platform

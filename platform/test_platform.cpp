@@ -78,6 +78,7 @@ bool TestPlatform::OpenLine(const LineSettings& settings) {
   ++openLineCalls;
   lastLineSettings = settings;
   lineOpen_ = openLineResult_;
+  if (!lineOpen_) lastFault_ = openLineFault_;
   return lineOpen_;
 }
 
@@ -184,19 +185,20 @@ void TestPlatform::Sleep(std::int64_t millis) {
 
 bool TestPlatform::TakeOpenFailure(const std::string& path) {
   const auto it = failOpens_.find(path);
-  if (it == failOpens_.end() || it->second <= 0) return false;
-  --it->second;
+  if (it == failOpens_.end() || it->second.count <= 0) return false;
+  --it->second.count;
+  lastFault_ = it->second.fault;
   return true;
 }
 
 std::optional<std::string> TestPlatform::ReadFile(const std::string& path) {
   if (TakeOpenFailure(path)) return std::nullopt;
-  return ReadWholeFile(path);
+  return ReadWholeFile(path, lastFault_);
 }
 
 bool TestPlatform::AppendFile(const std::string& path, std::string_view bytes) {
   if (TakeOpenFailure(path)) return false;
-  if (!AppendWholeFile(path, bytes)) return false;
+  if (!AppendWholeFile(path, bytes, lastFault_)) return false;
   appendedPaths.push_back(path);
   return true;
 }

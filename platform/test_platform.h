@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -83,7 +84,11 @@ class TestPlatform : public Platform {
   void SetSeed(std::uint64_t seed) { seed_ = seed; }  // FreshSeed returns seed, seed+1, ...
 
   // Line.
-  void SetOpenLineResult(bool ok) { openLineResult_ = ok; }
+  // Whether OpenLine succeeds; a failure is reported as the fault given.
+  void SetOpenLineResult(bool ok, FileFault fault = BusyFault()) {
+    openLineResult_ = ok;
+    openLineFault_ = std::move(fault);
+  }
   // Carrier of the open line; a closed line never has carrier.
   void SetCarrier(bool present) { carrier_ = present; }
   // The far end hangs up when the monotonic clock reaches atMillis.
@@ -100,8 +105,20 @@ class TestPlatform : public Platform {
   void SetPortStatus(const std::string& device, PortStatus status) { ports_[device] = status; }
 
   // Files.
-  // The next count ReadFile/AppendFile calls on path fail as if the open failed.
-  void FailOpens(const std::string& path, int count) { failOpens_[path] = count; }
+  // A file held by another program for now, and one the system refuses.
+  static FileFault BusyFault() {
+    return {FileFault::Kind::Busy, "Resource temporarily unavailable"};
+  }
+  static FileFault DeniedFault() { return {FileFault::Kind::Denied, "Permission denied"}; }
+  // The next count ReadFile/AppendFile calls on path fail as if the open failed
+  // with the fault given.
+  void FailOpens(const std::string& path, int count, FileFault fault = BusyFault()) {
+    failOpens_[path] = {count, std::move(fault)};
+  }
+
+  // Standard error and the local console.
+  bool consoleShown = true;   // what LocalConsoleShown answers
+  std::string standardError;  // every byte given to WriteStandardError
 
   // Records (public so tests can read and reset them).
   ScreenModel screen;       // the local screen
@@ -158,8 +175,17 @@ class TestPlatform : public Platform {
 
   std::optional<std::string> ReadFile(const std::string& path) override;
   bool AppendFile(const std::string& path, std::string_view bytes) override;
+  FileFault LastFileFault() override { return lastFault_; }
+
+  bool LocalConsoleShown() override { return consoleShown; }
+  void WriteStandardError(std::string_view text) override { standardError += text; }
 
  private:
+  struct Failures {
+    int count = 0;
+    FileFault fault;
+  };
+
   struct Arrival {
     std::int64_t atMillis;
     std::string value;
@@ -191,7 +217,9 @@ class TestPlatform : public Platform {
   bool lineStalled_ = false;
   bool handedTcpSocket_ = false;
   std::map<std::string, PortStatus> ports_;
-  std::map<std::string, int> failOpens_;
+  std::map<std::string, Failures> failOpens_;
+  FileFault openLineFault_ = BusyFault();
+  FileFault lastFault_;
 };
 
 }  // namespace platform

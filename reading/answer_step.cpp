@@ -44,7 +44,9 @@ void AnswerStep(door::DoorState& door, SessionState& session) {
   door::ColorPrint(door, 14, 1, "According to the cards, the answer to your question is:");
   if (!LogAnswer(door, session.question, answer)) {
     // Noted for the operator; the caller still gets the answer.
-    door::ErrorReport(door, 0, "The log " + std::string(kAnswerLogName) + " could not be written.");
+    door::ErrorReport(door, 0,
+                      "The log " + std::string(kAnswerLogName) +
+                          " could not be written: " + door.io.LastFileFault().reason + ".");
   }
   door::ColorPrint(door, 14, 1, "");
   door::ColorPrint(door, 15, 1, answer);

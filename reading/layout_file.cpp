@@ -41,7 +41,9 @@ void Locate(door::DoorState& door, int row, int col, int colour) {
 void LoadLayout(door::DoorState& door, SessionState& session, const std::string& layoutFileName) {
   const auto contents = door.io.ReadFile(door::FindFile(layoutFileName));
   if (!contents) {
-    door::ErrorReport(door, 9, "Layout file " + layoutFileName + " is missing or unreadable.");
+    door::ErrorReport(door, 9,
+                      "Layout file " + layoutFileName +
+                          " cannot be read: " + door.io.LastFileFault().reason + ".");
     return;
   }
   std::string problem = ParseLayout(*contents, session.layout);

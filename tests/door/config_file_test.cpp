@@ -59,9 +59,25 @@ TEST(ParseConfig, LastLineWinsAndEveryLineEndingCounts) {
   EXPECT_EQ(config.kbTime, 0);
 }
 
-TEST(ParseConfig, ValueLosesEveryCopyOfItsKey) {
-  EXPECT_EQ(ParseConfig("DOORFILE=C:\\DOORFILE=X\\DOOR.SYS").doorFile, "C:\\X\\DOOR.SYS");
+// The value is everything after the key's own "=": a copy of the key inside it
+// stays, and removing one copy never re-forms another.
+TEST(ParseConfig, ValueIsAllAfterTheKeysEqualsSign) {
+  EXPECT_EQ(ParseConfig("DOORFILE=C:\\DOORFILE=X\\DOOR.SYS").doorFile, "C:\\DOORFILE=X\\DOOR.SYS");
+  EXPECT_EQ(ParseConfig("SYSOPF=SYSOSYSOPF=PF=x").sysopFirst, "SYSOSYSOPF=PF=x");
   EXPECT_EQ(ParseConfig("EXTRA=").extra, "");
+  EXPECT_EQ(ParseConfig("EXTRA=a=b").extra, "a=b");
+}
+
+// The operator's name may become a caller's name: it loses control bytes as
+// names from drop files do, and keeps every other byte.
+TEST(ParseConfig, OperatorNamesLoseControlBytes) {
+  const DoorConfig config = ParseConfig(
+      "SYSOPF=\x1b[2J\aSam\x7f\r\nSYSOPL= L\x01\x82"
+      "e\r\n");
+  EXPECT_EQ(config.sysopFirst, "[2JSam");
+  EXPECT_EQ(config.sysopLast,
+            " L\x82"
+            "e");
 }
 
 class ConfigSearch : public ::testing::Test {

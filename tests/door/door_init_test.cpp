@@ -119,7 +119,10 @@ TEST_F(DoorInitTest, ConfigurationHeldOpenIsErrorOneAfterTenTries) {
   io.FailOpens("VEILCARD.CFG", 10);
   EXPECT_EQ(Start("VEILCARD.CFG"), 1);
   EXPECT_EQ(io.sleeps, std::vector<std::int64_t>(9, 1000));
-  EXPECT_NE(Read("AUGURY.ERR").find(ErrorMessage(-1, "DoorInit SUB.")), std::string::npos);
+  EXPECT_NE(Read("AUGURY.ERR")
+                .find("Error #1 occured within the DoorInit SUB.\r\n      * VEILCARD.CFG: File "
+                      "sharing timeout error (Resource temporarily unavailable).\r\n"),
+            std::string::npos);
 }
 
 TEST_F(DoorInitTest, RemoteStartFromDoorSys) {
@@ -283,6 +286,36 @@ TEST_F(DoorInitTest, LineThatCannotOpenIsErrorOne) {
   EXPECT_EQ(Start("VEILCARD.CFG"), 1);
   EXPECT_EQ(io.openLineCalls, 10);
   EXPECT_EQ(io.sleeps, std::vector<std::int64_t>(9, 1000));
+}
+
+TEST_F(DoorInitTest, LineDeviceMissingOrRefusedIsErrorOneAtOnceNamingIt) {
+  const platform::FileFault faults[] = {
+      {platform::FileFault::Kind::NotFound, "No such file or directory"},
+      platform::TestPlatform::DeniedFault(),
+  };
+  for (const auto& fault : faults) {
+    SCOPED_TRACE(fault.reason);
+    std::filesystem::remove("AUGURY.ERR");
+    io.sleeps.clear();
+    CopyFixture("wildcat/DOOR.SYS", "DOOR.SYS");
+    Write("VEILCARD.CFG", "DOORFILE=DOOR.SYS\r\nCOM1=/dev/ttyUSB7\r\nCOM2=/dev/ttyUSB7\r\n");
+    io.SetOpenLineResult(false, fault);
+    EXPECT_EQ(Start("VEILCARD.CFG"), 1);
+    EXPECT_TRUE(io.sleeps.empty());
+    EXPECT_EQ(Read("AUGURY.ERR"),
+              "Error #1 occured within the DoorInit SUB.\r\n      * /dev/ttyUSB7: " + fault.reason +
+                  ".\r\n");
+  }
+}
+
+TEST_F(DoorInitTest, ConfigurationRefusedIsErrorOneAtOnceNamingIt) {
+  Write("VEILCARD.CFG", kSysop);
+  io.FailOpens("VEILCARD.CFG", 1, platform::TestPlatform::DeniedFault());
+  EXPECT_EQ(Start("VEILCARD.CFG"), 1);
+  EXPECT_TRUE(io.sleeps.empty());
+  EXPECT_EQ(
+      Read("AUGURY.ERR"),
+      "Error #1 occured within the DoorInit SUB.\r\n      * VEILCARD.CFG: Permission denied.\r\n");
 }
 
 TEST_F(DoorInitTest, NoCarrierAfterOpeningIsErrorSeven) {

@@ -54,8 +54,29 @@ TEST_F(DoorInfoTest, FileHeldOpenIsTriedTenTimesThenErrorOne) {
   io.FailOpens("DOOR.SYS", 10);
   EXPECT_EQ(ExitCodeOf([&] { DoorInfo(door, "DOOR.SYS"); }), 1);
   EXPECT_EQ(io.sleeps, std::vector<std::int64_t>(9, 1000));
-  EXPECT_NE(Read("AUGURY.ERR").find("DoorInfo FN.\r\n      * File sharing timeout error."),
+  EXPECT_NE(Read("AUGURY.ERR")
+                .find("DoorInfo FN.\r\n      * DOOR.SYS: File sharing timeout error "
+                      "(Resource temporarily unavailable)."),
             std::string::npos);
+}
+
+// Only a busy file can clear up by waiting: a refused or unreadable one ends the
+// door at once, naming the file and the reason.
+TEST_F(DoorInfoTest, FileThatCannotBeReadForAnyOtherReasonIsErrorOneAtOnce) {
+  CopyFixture("wildcat/DOOR.SYS", "DOOR.SYS");
+  io.FailOpens("DOOR.SYS", 1, platform::TestPlatform::DeniedFault());
+  EXPECT_EQ(ExitCodeOf([&] { DoorInfo(door, "DOOR.SYS"); }), 1);
+  EXPECT_TRUE(io.sleeps.empty());
+  EXPECT_EQ(Read("AUGURY.ERR"),
+            "Error #1 occured within the DoorInfo FN.\r\n      * DOOR.SYS: Permission denied.\r\n");
+
+  std::filesystem::remove("DOOR.SYS");
+  std::filesystem::create_directory("DOOR.SYS");
+  std::filesystem::remove("AUGURY.ERR");
+  EXPECT_EQ(ExitCodeOf([&] { DoorInfo(door, "DOOR.SYS"); }), 1);
+  EXPECT_TRUE(io.sleeps.empty());
+  EXPECT_EQ(Read("AUGURY.ERR"),
+            "Error #1 occured within the DoorInfo FN.\r\n      * DOOR.SYS: Is a directory.\r\n");
 }
 
 TEST_F(DoorInfoTest, FileFreedBeforeTheTenthTryIsRead) {

@@ -86,5 +86,48 @@ TEST_F(ErrorReportTest, AnExistingLogInAnotherCaseIsAppendedTo) {
   EXPECT_EQ(text.str(), "old\r\nx has dropped carrier!\r\n");
 }
 
+TEST_F(ErrorReportTest, AnOpenFailureNamesTheFileAndTheReasonOnItsSecondLine) {
+  EXPECT_EQ(
+      ExitCodeOf([&] { OpenErrorReport(door, "DoorInfo FN.", "DOOR.SYS", "Permission denied"); }),
+      1);
+  const std::string entry =
+      "Error #1 occured within the DoorInfo FN.\r\n      * DOOR.SYS: Permission denied.\r\n";
+  EXPECT_EQ(io.localOutput, entry);
+  EXPECT_EQ(LogText(), entry);
+  EXPECT_EQ(io.standardError, "");  // the operator's console shows it
+}
+
+TEST_F(ErrorReportTest, WithNoLocalConsoleTheReportAlsoGoesToStandardError) {
+  io.consoleShown = false;
+  EXPECT_EQ(ExitCodeOf([&] { ErrorReport(door, 10, "Cannot create AUGURY.STS: Read-only."); }), 10);
+  EXPECT_EQ(io.standardError, "Cannot create AUGURY.STS: Read-only.\n");
+  EXPECT_EQ(LogText(), "Cannot create AUGURY.STS: Read-only.\r\n");
+  io.standardError.clear();
+  EXPECT_EQ(ExitCodeOf([&] { ErrorReport(door, -2, "DOOR.SYS"); }), 2);
+  EXPECT_EQ(io.standardError,
+            "Error #2 occured within the DoorInfo FN.\n      * DOOR.SYS not found.\n");
+}
+
+TEST_F(ErrorReportTest, ALogThatCannotBeWrittenSendsTheReportAndItsOwnFailureToStandardError) {
+  io.FailOpens("AUGURY.ERR", 1, platform::TestPlatform::DeniedFault());
+  EXPECT_EQ(ExitCodeOf([&] { ErrorReport(door, -4, "VEILCARD.CFG"); }), 4);
+  const std::string failure = "(the error log AUGURY.ERR could not be written: Permission denied)";
+  EXPECT_NE(io.localOutput.find(failure), std::string::npos);
+  EXPECT_EQ(io.standardError,
+            "Error #4 occured within the DoorInit SUB.\n      * VEILCARD.CFG file not found.\n" +
+                failure + "\n");
+}
+
+TEST_F(ErrorReportTest, OutsideTheDoorDirectoryNoLogIsCreatedButAnExistingOneIsAppendedTo) {
+  EXPECT_EQ(ExitCodeOf([&] { ErrorReportOutsideDoorDirectory(door, 9, "AUGURY.OVL is missing."); }),
+            9);
+  EXPECT_EQ(io.localOutput, "AUGURY.OVL is missing.\r\n");
+  EXPECT_FALSE(std::filesystem::exists("AUGURY.ERR"));
+  { std::ofstream("AUGURY.ERR", std::ios::binary) << "old\r\n"; }
+  EXPECT_EQ(ExitCodeOf([&] { ErrorReportOutsideDoorDirectory(door, 9, "AUGURY.OVL is missing."); }),
+            9);
+  EXPECT_EQ(LogText(), "old\r\nAUGURY.OVL is missing.\r\n");
+}
+
 }  // namespace
 }  // namespace door

@@ -115,7 +115,8 @@ TEST_F(TextFileTest, ALockedFileIsTriedTenTimesOneSecondApart) {
   EXPECT_EQ(ExitCodeOf([&] { PrintFile(door, -2, "SHOW.TXT"); }), 1);
   EXPECT_EQ(io.sleeps, std::vector<std::int64_t>(9, 1000));
   EXPECT_NE(io.localOutput.find("Error #1 occured within the PrintFile SUB.\r\n"
-                                "      * File sharing timeout error.\r\n"),
+                                "      * SHOW.TXT: File sharing timeout error (Resource "
+                                "temporarily unavailable).\r\n"),
             std::string::npos);
 }
 

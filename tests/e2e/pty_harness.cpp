@@ -1,6 +1,7 @@
 #include "pty_harness.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -164,6 +165,11 @@ bool PtySession::Start(const std::string& program, const std::vector<std::string
   for (auto& entry : envStrings) envp.push_back(entry.data());
   envp.push_back(nullptr);
 
+  int errors = -1;
+  if (!options_.stderrPath.empty()) {
+    errors = ::open(options_.stderrPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (errors < 0) return false;
+  }
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) return false;
   const int terminal = console_.subordinate();
@@ -176,7 +182,7 @@ bool PtySession::Start(const std::string& program, const std::vector<std::string
     ::ioctl(terminal, TIOCSCTTY, 0);
     ::dup2(terminal, 0);
     ::dup2(terminal, 1);
-    ::dup2(terminal, 2);
+    ::dup2(errors >= 0 ? errors : terminal, 2);
     for (const auto& [from, to] : inherit) {
       if (from == to) {
         ::fcntl(to, F_SETFD, 0);
@@ -184,12 +190,17 @@ bool PtySession::Start(const std::string& program, const std::vector<std::string
         ::dup2(from, to);
       }
     }
-    if (workDir == nullptr || ::chdir(workDir) == 0) ::execve(argv[0], argv.data(), envp.data());
+    const bool dropped = options_.runAsUser == 0 ||
+                         (::setgroups(0, nullptr) == 0 && ::setgid(options_.runAsGroup) == 0 &&
+                          ::setuid(options_.runAsUser) == 0);
+    if (dropped && (workDir == nullptr || ::chdir(workDir) == 0))
+      ::execve(argv[0], argv.data(), envp.data());
     const int error = errno;
     (void)!::write(report[1], &error, sizeof error);
     ::_exit(127);
   }
   ::close(report[1]);
+  if (errors >= 0) ::close(errors);
   if (pid_ < 0) {
     ::close(report[0]);
     return false;

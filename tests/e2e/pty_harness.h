@@ -81,6 +81,9 @@ class PtySession {
     int consoleCols = TerminalScreen::kCols;
     // Descriptors the program inherits: {descriptor in the test, its number in the program}.
     std::vector<std::pair<int, int>> inherit;
+    std::string stderrPath;  // standard error appended to this file instead of the console
+    uid_t runAsUser = 0;     // with runAsGroup: the program runs as this user (0: as is)
+    gid_t runAsGroup = 0;
   };
 
   PtySession();

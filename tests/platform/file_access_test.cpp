@@ -5,8 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+
+#include "platform/locked_file.h"
 
 namespace platform {
 namespace {
@@ -75,6 +79,73 @@ TEST_F(FileAccess, EntriesFromTwoProcessesNeverInterleave) {
     ASSERT_TRUE(got == std::string(150, 'a') + "\r\n" || got == std::string(150, 'b') + "\r\n")
         << "entry at " << at;
   }
+}
+
+TEST(FileFaultOf, SortsSystemErrorsByWhetherWaitingCanHelp) {
+  struct Case {
+    int error;
+    FileFault::Kind kind;
+  };
+  const Case cases[] = {
+      {EAGAIN, FileFault::Kind::Busy},    {EBUSY, FileFault::Kind::Busy},
+      {ETXTBSY, FileFault::Kind::Busy},   {ENOENT, FileFault::Kind::NotFound},
+      {ENXIO, FileFault::Kind::NotFound}, {ENODEV, FileFault::Kind::NotFound},
+      {EACCES, FileFault::Kind::Denied},  {EPERM, FileFault::Kind::Denied},
+      {EROFS, FileFault::Kind::Denied},   {EISDIR, FileFault::Kind::NotAFile},
+      {ENOSPC, FileFault::Kind::NoSpace}, {EDQUOT, FileFault::Kind::NoSpace},
+      {EIO, FileFault::Kind::Other},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    EXPECT_EQ(FileFaultOf(c.error).kind, c.kind);
+    EXPECT_EQ(FileFaultOf(c.error).reason, std::strerror(c.error));
+  }
+}
+
+TEST_F(FileAccess, FailuresSayWhy) {
+  FileFault fault;
+  EXPECT_EQ(ReadWholeFile(Path("NONE.TXT"), fault), std::nullopt);
+  EXPECT_EQ(fault, (FileFault{FileFault::Kind::NotFound, "No such file or directory"}));
+  EXPECT_EQ(ReadWholeFile(dir_, fault), std::nullopt);
+  EXPECT_EQ(fault, (FileFault{FileFault::Kind::NotAFile, "Is a directory"}));
+  EXPECT_FALSE(AppendWholeFile(dir_, "x", fault));
+  EXPECT_EQ(fault.kind, FileFault::Kind::NotAFile);
+  EXPECT_FALSE(AppendWholeFile("/dev/full", "x", fault));
+  EXPECT_EQ(fault, (FileFault{FileFault::Kind::NoSpace, "No space left on device"}));
+}
+
+// An append waits for the lock another node holds on the log, as on a shared
+// network directory where O_APPEND alone does not keep entries whole.
+TEST_F(FileAccess, AppendWaitsForTheLockAnotherProcessHolds) {
+  const std::string path = Path("LOCKED.LOG");
+  int go[2];
+  ASSERT_EQ(pipe(go), 0);
+  // The child is made before the lock is taken, so it holds no share of it.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(go[1]);
+    char start;
+    if (read(go[0], &start, 1) != 1) _exit(2);
+    _exit(AppendWholeFile(path, "entry\r\n") ? 0 : 1);
+  }
+  close(go[0]);
+  OpenFailure failure;
+  auto held = LockedFile::Open(path, true, failure);
+  ASSERT_TRUE(held.has_value()) << failure.reason;
+  ASSERT_EQ(write(go[1], "s", 1), 1);
+  close(go[1]);
+  int status = 0;
+  // While the lock is held the child cannot have written.
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_EQ(waitpid(child, &status, WNOHANG), 0);
+    usleep(10'000);
+  }
+  EXPECT_EQ(ReadWholeFile(path), "");
+  held.reset();
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadWholeFile(path), "entry\r\n");
 }
 
 }  // namespace

@@ -181,6 +181,13 @@ TEST(TestPlatform, FilesUseDiskUnlessFailuresInjected) {
   EXPECT_TRUE(io.AppendFile(path, "two\r\n"));
   EXPECT_EQ(io.ReadFile(path), "one\r\ntwo\r\n");
   EXPECT_EQ(io.appendedPaths.size(), 2u);
+  EXPECT_EQ(io.LastFileFault(), TestPlatform::BusyFault());  // the failures' default
+  io.FailOpens(path, 1, TestPlatform::DeniedFault());
+  EXPECT_EQ(io.ReadFile(path), std::nullopt);
+  EXPECT_EQ(io.LastFileFault(), TestPlatform::DeniedFault());
+  io.SetOpenLineResult(false, {FileFault::Kind::NotFound, "No such file or directory"});
+  EXPECT_FALSE(io.OpenLine(LineSettings{}));
+  EXPECT_EQ(io.LastFileFault().kind, FileFault::Kind::NotFound);
   std::remove(path.c_str());
   rmdir(dir);
 }
