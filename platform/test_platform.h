@@ -96,6 +96,10 @@ class TestPlatform : public Platform {
   void StopReadingAfterBytes(std::size_t bytes) { readingBytesLeft_ = bytes; }
   std::int64_t lineSendDeadline = 0;  // as the door last set it
   void SetPortStatus(const std::string& device, PortStatus status) { ports_[device] = status; }
+  // The board signals a hang-up when the monotonic clock reaches atMillis (now by default).
+  void SignalHangUpAt(std::optional<std::int64_t> atMillis = std::nullopt) {
+    hangUpAt_ = atMillis.value_or(nowMillis_);
+  }
 
   // Files.
   // The next count ReadFile/AppendFile calls on path fail as if the open failed.
@@ -138,6 +142,7 @@ class TestPlatform : public Platform {
   void SetLineSendDeadline(std::int64_t monotonicMillis) override;
   bool LineSendStalled() override { return lineStalled_; }
   PortStatus QueryPort(const std::string& device) override;
+  bool HangUpSignalled() override { return hangUpAt_ && nowMillis_ >= *hangUpAt_; }
 
   double SecondsSinceMidnight() override;
   std::string DateText() override { return date_; }
@@ -185,6 +190,7 @@ class TestPlatform : public Platform {
   std::optional<std::size_t> readingBytesLeft_;
   bool lineStalled_ = false;
   std::map<std::string, PortStatus> ports_;
+  std::optional<std::int64_t> hangUpAt_;
   std::map<std::string, int> failOpens_;
 };
 

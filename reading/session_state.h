@@ -23,6 +23,8 @@ struct SessionState {
   PlayerRecord playerAtLoad;
   // Readings given since loading or the last save: each put one topic in the ring.
   std::int32_t unsavedReadings = 0;
+  // Set once the statistics file was found damaged or could not be written.
+  bool statsUnusable = false;
 
   CardStore cards;
 

@@ -151,6 +151,10 @@ std::optional<StatsFault> LoadStatisticsFile(const std::string& path, std::strin
 
 std::optional<StatsFault> SaveStatisticsFile(const std::string& path, SessionState& session) {
   const StatsChanges changes = ChangesOf(session);
+  if (changes.header.bytes == changes.headerBefore.bytes &&
+      changes.player.bytes == changes.playerBefore.bytes && changes.readings == 0) {
+    return std::nullopt;  // saved already, and nothing new since
+  }
   std::optional<platform::LockedFile> file;
   if (auto fault = OpenLocked(path, false, file)) return fault;
   const std::int64_t size = file->Size();
@@ -188,8 +192,11 @@ void LoadStatistics(door::DoorState& door, SessionState& session) {
 }
 
 void SaveStatistics(door::DoorState& door, SessionState& session) {
+  // A file that failed once is reported once: the end it causes saves nothing more.
+  if (session.statsUnusable) return;
   const std::string path = door::FindFile(kFileName);
   if (auto fault = SaveStatisticsFile(path, session)) {
+    session.statsUnusable = true;
     door::ErrorReport(door, fault->code, fault->message);
   }
 }

@@ -12,7 +12,8 @@ namespace reading {
 
 // Reads the counters, finds or adds the caller's record and counts the run.
 void LoadStatistics(door::DoorState& door, SessionState& session);
-// Writes this run's changes to the header and the caller's record.
+// Writes this run's changes to the header and the caller's record; nothing
+// when they are saved already or the file failed before.
 void SaveStatistics(door::DoorState& door, SessionState& session);
 
 // The two file steps on a given path, without the door around them; nullopt
