@@ -146,6 +146,7 @@ std::optional<StatsFault> LoadStatisticsFile(const std::string& path, std::strin
   session.player = session.playerAtLoad;
   session.player.setTimesIn(AddToCount(session.player.timesIn(), 1));
   session.player.setLastDate(todayNumber);
+  session.unsavedReadings = 0;
   return std::nullopt;
 }
 
