@@ -10,7 +10,8 @@ struct ExitRequest {
   int code;
 };
 
-// Closes the line and ends the door with the exit code.
+// Runs the program's exit hook, closes the line and ends the door with the
+// exit code.
 [[noreturn]] void DoorExit(DoorState& door, int code);
 
 }  // namespace door

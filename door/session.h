@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "door/caller_line.h"
@@ -68,6 +69,9 @@ struct DoorState {
   // moment the record was made.
   double clockBaseSeconds = 0;
   std::int64_t clockBaseMillis = 0;
+
+  // The program's last step at every end of the run (see ExitHook).
+  std::function<void()> exitHook;
 };
 
 // Seconds since midnight at the start of the run plus the monotonic time since,

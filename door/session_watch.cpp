@@ -75,8 +75,8 @@ std::int64_t LineSendDeadline(const DoorState& door) {
 }
 
 void CheckCarrier(DoorState& door) {
-  if (door.LocalMode) return;
-  if (!door.io.LineCarrier()) {
+  // The board's hang-up signal ends a local session the same way.
+  if (door.io.HangUpSignalled() || (!door.LocalMode && !door.io.LineCarrier())) {
     ErrorReport(door, -7, door.io.TimeText() + "/" + door.io.DateText() + " " + door.CallerName);
   }
 }

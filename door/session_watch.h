@@ -13,6 +13,8 @@ void CheckTime(DoorState& door);
 // off). A caller who stops reading is idle; the send gives up then and
 // CheckTime ends the door as for the idle limit.
 std::int64_t LineSendDeadline(const DoorState& door);
+// Ends the door with code 7 when the carrier is gone or the board has signalled
+// a hang-up (the signal counts in a local session too).
 void CheckCarrier(DoorState& door);
 void StatusLine(DoorState& door);
 

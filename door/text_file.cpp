@@ -58,6 +58,7 @@ void Help(DoorState& door, const std::string& fileName) {
     if (++lineCount < kPageLines) continue;
     io.LocalPrint("Press any key to continue: ");
     io.WaitLocalKey();
+    if (io.HangUpSignalled()) CheckCarrier(door);
     lineCount = 0;
     io.ClearWholeScreen();
   }
@@ -65,6 +66,8 @@ void Help(DoorState& door, const std::string& fileName) {
   io.SetCursorVisible(true);
   io.LocalPrint("Would you like to enter program in LOCAL mode? (y/N): N\x1b[D");
   const std::string key = io.WaitLocalKey();
+  // The line is not open yet: only the board's hang-up signal can end the help.
+  if (io.HangUpSignalled()) CheckCarrier(door);
   // Extended keys and control characters have nothing to show.
   const bool shown = key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 && key[0] != 127;
   io.LocalPrint((shown ? UpperCase(key) : std::string()) + std::string(CrLf));

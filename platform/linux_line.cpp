@@ -93,11 +93,10 @@ int ConnectTo(const addrinfo& address) {
 
 bool LinuxLine::Open(const LineSettings& settings) {
   Close();
-  InstallSignalHandlers();  // SIGPIPE ignored, SIGHUP noted as a hang-up
+  InstallSignalHandlers();  // SIGPIPE ignored, SIGHUP and SIGTERM noted as a hang-up
   hungUp_ = false;
   stalled_ = false;
   sendDeadline_ = 0;
-  ClearHangUp();
   openError_.clear();
   connectedByDoor_ = false;
   bool opened = false;
@@ -113,7 +112,6 @@ bool LinuxLine::Open(const LineSettings& settings) {
   isSocket_ = IsSocket(writeFd_);
   int bits = 0;
   hasModemLines_ = ioctl(readFd_, TIOCMGET, &bits) == 0;
-  SetHangUpEndsLine(true);
   return true;
 }
 
@@ -211,7 +209,6 @@ void LinuxLine::MakeTerminalRaw(int fd) {
 // HUPCL would drop DTR, and the caller with it, if the door closes last.
 void LinuxLine::Close() {
   if (readFd_ < 0) return;
-  SetHangUpEndsLine(false);
   if (savedRead_) {
     if (ownsFd_) savedRead_->c_cflag &= ~static_cast<tcflag_t>(HUPCL);
     tcsetattr(readFd_, TCSANOW, &*savedRead_);
@@ -285,9 +282,11 @@ bool LinuxLine::WaitWritable() {
     } else if (sendDeadline_ > 0) {
       wait = std::clamp<std::int64_t>(sendDeadline_ - LinuxMonotonicMillis(), 0, wait);
     }
-    pollfd p{writeFd_, POLLOUT, 0};
-    const int ready = poll(&p, 1, static_cast<int>(wait));
+    pollfd fds[2] = {{writeFd_, POLLOUT, 0}, {HangUpWakeFd(), POLLIN, 0}};
+    pollfd& p = fds[0];
+    const int ready = poll(fds, HangUpWakeFd() >= 0 ? 2 : 1, static_cast<int>(wait));
     if (ready < 0 && errno != EINTR) return false;
+    if (HangUpSeen()) return false;
     if (ready > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) return false;
     if (ready > 0 && (p.revents & POLLOUT)) return true;
     if (ready == 0 &&

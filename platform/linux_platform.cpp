@@ -12,6 +12,7 @@
 
 #include "platform/file_access.h"
 #include "platform/linux_clock.h"
+#include "platform/linux_signals.h"
 
 namespace platform {
 
@@ -72,14 +73,20 @@ std::string LinuxPlatform::ReadLocalKey() {
 
 std::string LinuxPlatform::WaitLocalKey() {
   for (;;) {
+    if (HangUpSeen()) return "";
     std::string key = ReadLocalKey();
     if (!key.empty()) return key;
     if (keyboard_.fd() < 0) return "\r";
     const auto timer = keyboard_.TimerMillis(MonotonicMillis());
-    pollfd p{keyboard_.fd(), POLLIN, 0};
-    poll(&p, 1, PollTimeout(timer ? std::min(*timer, kConsoleWatchMillis) : kConsoleWatchMillis));
+    pollfd fds[2] = {{keyboard_.fd(), POLLIN, 0}, {HangUpWakeFd(), POLLIN, 0}};
+    poll(fds, HangUpWakeFd() >= 0 ? 2 : 1,
+         PollTimeout(timer ? std::min(*timer, kConsoleWatchMillis) : kConsoleWatchMillis));
     console_.Refresh();  // a resize (which also ends the poll early) is drawn here
   }
+}
+
+bool LinuxPlatform::HangUpSignalled() {
+  return HangUpSeen();
 }
 
 // A line on standard I/O takes the console's terminal: the console gives it
@@ -115,11 +122,11 @@ std::uint64_t LinuxPlatform::FreshSeed() {
 }
 
 void LinuxPlatform::WaitForInput(std::int64_t maxMillis) {
-  if (keyboard_.HasKey() || line_.HasBufferedInput()) return;
+  if (keyboard_.HasKey() || line_.HasBufferedInput() || HangUpSeen()) return;
   // Looking at carrier reads what the line has; a byte it took must not wait.
   if (line_.IsOpen() && (!line_.Carrier() || line_.HasBufferedInput())) return;
   std::int64_t timeout = maxMillis;
-  pollfd fds[2];
+  pollfd fds[3];
   nfds_t count = 0;
   if (console_.IsInteractive()) timeout = std::min(timeout, kConsoleWatchMillis);
   if (keyboard_.fd() >= 0) {
@@ -131,6 +138,8 @@ void LinuxPlatform::WaitForInput(std::int64_t maxMillis) {
     fds[count++] = pollfd{line_.readFd(), POLLIN, 0};
     if (line_.HasModemLines()) timeout = std::min(timeout, kModemWatchMillis);
   }
+  // The board's hang-up signal wakes the wait at once.
+  if (HangUpWakeFd() >= 0) fds[count++] = pollfd{HangUpWakeFd(), POLLIN, 0};
   const int ready = poll(fds, count, PollTimeout(timeout));
   // A keyboard that reports an error or hang-up is looked at now, so that a
   // vanished terminal is dropped instead of waking every wait at once.

@@ -46,6 +46,7 @@ class LinuxPlatform final : public Platform {
   }
   bool LineSendStalled() override { return line_.Stalled(); }
   PortStatus QueryPort(const std::string& device) override { return QueryLinuxPort(device); }
+  bool HangUpSignalled() override;
 
   double SecondsSinceMidnight() override;
   std::string DateText() override;

@@ -1,9 +1,11 @@
 #include "platform/linux_signals.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <string.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <initializer_list>
 
 namespace platform {
@@ -19,8 +21,11 @@ struct SavedTerminal {
 };
 
 SavedTerminal savedTerminals[2];
-volatile sig_atomic_t hangUpEndsLine = 0;
 volatile sig_atomic_t hangUpSeen = 0;
+int wakePipe[2] = {-1, -1};  // the handler writes, the polls read
+// The process the pipe belongs to: a child made by fork shares its parent's
+// pipe until it makes its own, and must not wake the parent's polls meanwhile.
+volatile sig_atomic_t pipeOwner = 0;
 volatile sig_atomic_t windowChanged = 0;
 volatile sig_atomic_t continued = 0;
 bool installed = false;
@@ -38,13 +43,20 @@ void RestoreAll() {
 }
 
 void OnFatalSignal(int signalNumber) {
-  if (signalNumber == SIGHUP && hangUpEndsLine) {
-    hangUpSeen = 1;
-    return;
-  }
   RestoreAll();
   signal(signalNumber, SIG_DFL);
   raise(signalNumber);
+}
+
+void OnHangUp(int) {
+  const int savedErrno = errno;
+  hangUpSeen = 1;
+  if (pipeOwner == getpid() && wakePipe[1] >= 0) {
+    const char byte = 1;
+    const ssize_t ignored = write(wakePipe[1], &byte, 1);  // a full pipe is awake already
+    (void)ignored;
+  }
+  errno = savedErrno;
 }
 
 void OnWindowChange(int) {
@@ -55,19 +67,38 @@ void OnContinue(int) {
   continued = 1;
 }
 
-void Handle(int signalNumber, void (*handler)(int)) {
+void Handle(int signalNumber, void (*handler)(int), int flags = 0) {
   struct sigaction action {};
   action.sa_handler = handler;
+  action.sa_flags = flags;
   sigemptyset(&action.sa_mask);
   sigaction(signalNumber, &action, nullptr);
+}
+
+void OpenWakePipe() {
+  const pid_t self = getpid();
+  if (pipeOwner == self) return;
+  pipeOwner = 0;
+  if (wakePipe[0] >= 0) {  // the parent's, inherited through fork
+    close(wakePipe[0]);
+    close(wakePipe[1]);
+  }
+  if (pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+    wakePipe[0] = wakePipe[1] = -1;
+    return;
+  }
+  pipeOwner = self;
 }
 
 }  // namespace
 
 void InstallSignalHandlers() {
+  OpenWakePipe();
   if (installed) return;
   installed = true;
-  for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) Handle(s, OnFatalSignal);
+  for (const int s : {SIGINT, SIGQUIT}) Handle(s, OnFatalSignal);
+  // Reads and writes of files go on after a hang-up; polls still end early.
+  for (const int s : {SIGHUP, SIGTERM}) Handle(s, OnHangUp, SA_RESTART);
   Handle(SIGWINCH, OnWindowChange);
   Handle(SIGCONT, OnContinue);
   Handle(SIGPIPE, SIG_IGN);
@@ -89,14 +120,12 @@ void ForgetTerminal(int fd) {
     if (slot.fd == fd) slot.fd = -1;
 }
 
-void SetHangUpEndsLine(bool lineOpen) {
-  hangUpEndsLine = lineOpen ? 1 : 0;
-}
 bool HangUpSeen() {
   return hangUpSeen != 0;
 }
-void ClearHangUp() {
-  hangUpSeen = 0;
+
+int HangUpWakeFd() {
+  return pipeOwner == getpid() ? wakePipe[0] : -1;
 }
 
 bool TakeContinued() {

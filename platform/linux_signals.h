@@ -2,10 +2,12 @@
 
 #include <termios.h>
 
-// Fatal signals must not leave a terminal in raw mode. The handlers restore
-// every terminal registered here with async-signal-safe calls and then let the
-// signal take its default course. SIGHUP while a remote line is open is only
-// noted: the door then ends through its carrier check.
+// Fatal signals must not leave a terminal in raw mode. The handlers of SIGINT
+// and SIGQUIT restore every terminal registered here with async-signal-safe
+// calls and then let the signal take its default course. SIGHUP and SIGTERM,
+// the board's way of saying the caller has gone, are only noted (and wake any
+// poll through a pipe): the door then ends through its carrier check, in its
+// normal flow, so nothing it is writing is cut off halfway.
 namespace platform {
 
 // Installs the handlers for SIGINT, SIGTERM, SIGHUP and SIGQUIT (once per
@@ -18,10 +20,11 @@ void InstallSignalHandlers();
 void RememberTerminal(int fd, const termios& saved, const char* goodbye);
 void ForgetTerminal(int fd);
 
-// While set, SIGHUP counts as the far end of the line hanging up.
-void SetHangUpEndsLine(bool lineOpen);
+// True once SIGHUP or SIGTERM has come; it stays true.
 bool HangUpSeen();
-void ClearHangUp();
+// A descriptor that turns readable once SIGHUP or SIGTERM has come (-1 before
+// the handlers are installed), for the door's polls to wake up at once.
+int HangUpWakeFd();
 
 // True once SIGWINCH has come since the last call.
 bool TakeWindowChange();

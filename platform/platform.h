@@ -79,7 +79,8 @@ class Platform {
   // characters: 0 and the scan code (F8 is "\0\x42"). Never waits.
   virtual std::string ReadLocalKey() = 0;
   // Waits for one local key, as long as it takes (used only where the door
-  // deliberately ignores the clock, such as the start-up help).
+  // deliberately ignores the clock, such as the start-up help); "" once the
+  // board signals a hang-up.
   virtual std::string WaitLocalKey() = 0;
 
   // The caller's line. One line at a time.
@@ -109,6 +110,9 @@ class Platform {
   virtual bool LineSendStalled() = 0;
   // Present settings and carrier of a device that is not necessarily open.
   virtual PortStatus QueryPort(const std::string& device) = 0;
+  // True once the board has told the door to end (SIGHUP or SIGTERM): the
+  // caller is gone, as when the carrier drops, in a local session too.
+  virtual bool HangUpSignalled() = 0;
 
   // Clock. Wall-clock values are for display and logs; every deadline runs on
   // the monotonic clock.
@@ -121,7 +125,7 @@ class Platform {
   virtual std::uint64_t FreshSeed() = 0;
 
   // Blocks until a local key or a line byte may be waiting, the far end hangs
-  // up, or maxMillis pass. Never spins.
+  // up, the board signals a hang-up, or maxMillis pass. Never spins.
   virtual void WaitForInput(std::int64_t maxMillis) = 0;
   virtual void Sleep(std::int64_t millis) = 0;
   // Releases the rest of the time slice to other programs.

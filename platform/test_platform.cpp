@@ -68,6 +68,11 @@ std::string TestPlatform::ReadLocalKey() {
 }
 
 std::string TestPlatform::WaitLocalKey() {
+  if (HangUpSignalled()) return "";
+  if (localKeys_.empty() && hangUpAt_) {
+    nowMillis_ = std::max(nowMillis_, *hangUpAt_);
+    return "";
+  }
   if (localKeys_.empty()) throw NothingToWaitFor("TestPlatform: WaitLocalKey with no key queued");
   nowMillis_ = std::max(nowMillis_, localKeys_.front().atMillis);
   UpdateCarrier();
@@ -161,6 +166,7 @@ std::optional<std::int64_t> TestPlatform::NextEvent() const {
   if (!localKeys_.empty()) consider(localKeys_.front().atMillis);
   if (lineOpen_ && !lineBytes_.empty()) consider(lineBytes_.front().atMillis);
   if (lineOpen_ && carrier_ && carrierDropAt_) consider(*carrierDropAt_);
+  if (hangUpAt_) consider(*hangUpAt_);
   return next;
 }
 
@@ -169,7 +175,7 @@ void TestPlatform::WaitForInput(std::int64_t maxMillis) {
   if (++idleWaits_ > kMaxIdleWaits)
     throw NothingToWaitFor("TestPlatform: the door keeps waiting and no input comes");
   UpdateCarrier();
-  if (InputReady() || (lineOpen_ && !carrier_)) return;
+  if (InputReady() || (lineOpen_ && !carrier_) || HangUpSignalled()) return;
   std::int64_t step = std::max<std::int64_t>(0, maxMillis);
   if (const auto next = NextEvent()) step = std::min(step, *next - nowMillis_);
   if (step > idleBudgetMillis_ - idleMillis_)

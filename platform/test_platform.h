@@ -103,6 +103,10 @@ class TestPlatform : public Platform {
   // What LineIsHandedTcpSocket reports while the line is open.
   void SetLineIsHandedTcpSocket(bool socket) { handedTcpSocket_ = socket; }
   void SetPortStatus(const std::string& device, PortStatus status) { ports_[device] = status; }
+  // The board signals a hang-up when the monotonic clock reaches atMillis (now by default).
+  void SignalHangUpAt(std::optional<std::int64_t> atMillis = std::nullopt) {
+    hangUpAt_ = atMillis.value_or(nowMillis_);
+  }
 
   // Files.
   // A file held by another program for now, and one the system refuses.
@@ -160,6 +164,7 @@ class TestPlatform : public Platform {
   void SetLineSendDeadline(std::int64_t monotonicMillis) override;
   bool LineSendStalled() override { return lineStalled_; }
   PortStatus QueryPort(const std::string& device) override;
+  bool HangUpSignalled() override { return hangUpAt_ && nowMillis_ >= *hangUpAt_; }
 
   double SecondsSinceMidnight() override;
   std::string DateText() override { return date_; }
@@ -220,6 +225,7 @@ class TestPlatform : public Platform {
   std::map<std::string, Failures> failOpens_;
   FileFault openLineFault_ = BusyFault();
   FileFault lastFault_;
+  std::optional<std::int64_t> hangUpAt_;
 };
 
 }  // namespace platform

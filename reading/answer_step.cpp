@@ -1,7 +1,6 @@
 #include "reading/answer_step.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "door/error_report.h"
 #include "door/input.h"
@@ -19,14 +18,17 @@ int ClampScore(int readingScore) {
 }
 
 void CountReading(StatsHeader& statsHeader, int clampedScore) {
-  statsHeader.Add(StatsHeader::kScoreSum, clampedScore);
-  statsHeader.Add(StatsHeader::kQuestionsAsked, 1);
-  const std::int32_t sum = statsHeader.Get(StatsHeader::kScoreSum);
+  const std::int32_t before = statsHeader.Get(StatsHeader::kQuestionsAsked);
+  statsHeader.Count(StatsHeader::kQuestionsAsked, 1);
   const std::int32_t asked = statsHeader.Get(StatsHeader::kQuestionsAsked);
-  // A counter that wrapped to 0 or -1 must not divide by zero or overflow.
-  const bool divisible =
-      asked != 0 && !(asked == -1 && sum == std::numeric_limits<std::int32_t>::min());
-  statsHeader.Set(StatsHeader::kScoreAverage, divisible ? sum / asked : 0);
+  // A reading the full question count cannot take adds no score either.
+  if (asked != before) {
+    statsHeader.Set(
+        StatsHeader::kScoreSum,
+        ScoreSumFor(std::int64_t{statsHeader.Get(StatsHeader::kScoreSum)} + clampedScore, asked));
+  }
+  const std::int32_t sum = statsHeader.Get(StatsHeader::kScoreSum);
+  statsHeader.Set(StatsHeader::kScoreAverage, asked > 0 ? sum / asked : 0);
 }
 
 void AnswerStep(door::DoorState& door, SessionState& session) {
@@ -37,6 +39,7 @@ void AnswerStep(door::DoorState& door, SessionState& session) {
   const std::string upperQuestion = door::UpperCase(session.question);
   const std::string answer = ComposeAnswer(upperQuestion, session.readingScore, session.statsHeader,
                                            session.currentPlayer);
+  ++session.unsavedReadings;
   door::ColorPrint(door, 14, 1, "Your question was:");
   door::ColorPrint(door, 14, 1, "");
   door::ColorPrint(door, 15, 1, upperQuestion);

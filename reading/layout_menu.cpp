@@ -104,7 +104,7 @@ void ChooseLayout(door::DoorState& door, SessionState& session) {
     session.layoutNumber = static_cast<int>(number);
     session.layoutFileName = "AUGURY.CL" + std::to_string(number);
     session.deckSize = number == 1 ? kMajorArcana : kCardCount;
-    session.statsHeader.Add(StatsHeader::kLayoutTotals + 4 * static_cast<int>(number - 1), 1);
+    session.statsHeader.Count(StatsHeader::kLayoutTotals + 4 * static_cast<int>(number - 1), 1);
     if (number == 5) session.deckSize = AskDeckSize(door);
     break;
   }
@@ -132,13 +132,13 @@ void ChooseSignifier(door::DoorState& door, SessionState& session) {
     if (number < 1 || number > 12) continue;
     session.signifierChoice = static_cast<int>(number);
     session.signifierCard = kSignifierCards[number - 1];
-    session.statsHeader.Add(StatsHeader::kSignifierTotals + 4 * static_cast<int>(number - 1), 1);
+    session.statsHeader.Count(StatsHeader::kSignifierTotals + 4 * static_cast<int>(number - 1), 1);
     return;
   }
 }
 
 void ChooseDisplay(door::DoorState& door, SessionState& session) {
-  session.player.setTotalQuestions(session.player.totalQuestions() + 1);
+  session.player.setTotalQuestions(AddToCount(session.player.totalQuestions(), 1));
   if (door.AnsiMode) {
     door::ColorPrint(door, 7, 0, "Do you wish to display each card in ANSI? (Y/n/Q to Quit): ");
     const std::string upper = door::UpperCase(ReadLine(door));

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "door/exit_hook.h"
 #include "door/input.h"
 #include "door/terminal.h"
 #include "door/text.h"
@@ -64,12 +65,14 @@ void StartUp(door::DoorState& door, SessionState& session) {
   TitleScreen(door, session);
   LoadStatistics(door, session);
   LoadCardTexts(door, session.cards);
-  door::ColorPrint(door, 14, 0, "");
-  door::PressAnyKey(door);
 }
 
 void RunProgram(door::DoorState& door, SessionState& session) {
   StartUp(door, session);
+  // From here on every end of the run saves what the run counted.
+  const door::ExitHook saveCounts(door, [&door, &session] { SaveStatistics(door, session); });
+  door::ColorPrint(door, 14, 0, "");
+  door::PressAnyKey(door);
   for (;;) {
     AskQuestion(door, session);
     LayoutMenu(door, session);

@@ -153,10 +153,10 @@ void CountSentenceType(StatsHeader& statsHeader, std::string_view matchedPhrase)
   bool counted = false;
   for (std::size_t k = 0; k < kTypeWords.size(); ++k) {
     if (matchedPhrase.find(kTypeWords[k]) == std::string_view::npos) continue;
-    statsHeader.Add(StatsHeader::kSentenceTotals + 4 * static_cast<int>(k), 1);
+    statsHeader.Count(StatsHeader::kSentenceTotals + 4 * static_cast<int>(k), 1);
     counted = true;
   }
-  if (!counted) statsHeader.Add(StatsHeader::kSentenceTotals + 4 * 13, 1);
+  if (!counted) statsHeader.Count(StatsHeader::kSentenceTotals + 4 * 13, 1);
 }
 
 }  // namespace reading

@@ -21,6 +21,10 @@ struct SessionState {
   // save can apply this run's changes to what is on disk by then.
   StatsHeader statsHeaderAtLoad;
   PlayerRecord playerAtLoad;
+  // Readings given since loading or the last save: each put one topic in the ring.
+  std::int32_t unsavedReadings = 0;
+  // Set once the statistics file was found damaged or could not be written.
+  bool statsUnusable = false;
 
   CardStore cards;
 

@@ -13,23 +13,16 @@ namespace reading {
 
 namespace {
 
-constexpr std::string_view kFileName = "AUGURY.STS";
-constexpr std::int64_t kRecordsStart = 557;
+constexpr std::string_view kFileName = kStatsFileName;
+constexpr std::int64_t kRecordsStart = kStatsRecordsStart;
 constexpr std::int64_t kFirstSize = kRecordsStart + PlayerRecord::kSize;  // 601
-// More callers than any board has ever had; a count beyond it is damage.
-constexpr std::int32_t kMaxPlayers = 10'000'000;
 
 // The records are read straight into the vector's storage.
 static_assert(sizeof(PlayerRecord) == PlayerRecord::kSize);
 static_assert(std::is_trivially_copyable_v<PlayerRecord>);
 
 std::int64_t RecordOffset(std::int32_t index) {
-  return kRecordsStart + std::int64_t{PlayerRecord::kSize} * (index - 1);
-}
-
-StatsFault Damaged(std::string_view what) {
-  return {9, std::string(kFileName) + " is damaged: " + std::string(what) +
-                 ". It was left as it is; move it aside to start a new one."};
+  return StatsRecordOffset(index);
 }
 
 StatsFault CannotRead(std::string_view reason) {
@@ -41,30 +34,12 @@ StatsFault CannotWrite(std::string_view action, std::string_view reason) {
                   std::string(reason) + "."};
 }
 
-unsigned char FoldCase(unsigned char c) {
-  return (c >= 'a' && c <= 'z') ? c - 32 : c;
-}
-
 // The caller's name as the file keeps it: 30 characters, blank-padded or cut.
 PlayerRecord NewPlayer(std::string_view callerName, std::int32_t today) {
   PlayerRecord record;
   record.setName(callerName);
   record.setLastDate(today);
   return record;
-}
-
-// The first record whose name equals the key's, a-z counting as A-Z; 0 when none.
-std::int32_t FindPlayer(const std::vector<PlayerRecord>& players, std::int32_t count,
-                        const PlayerRecord& key) {
-  unsigned char folded[PlayerRecord::kNameSize];
-  for (int i = 0; i < PlayerRecord::kNameSize; ++i) folded[i] = FoldCase(key.bytes[i]);
-  for (std::int32_t k = 1; k <= count; ++k) {
-    const unsigned char* name = players[k].bytes.data();
-    int i = 0;
-    while (i < PlayerRecord::kNameSize && FoldCase(name[i]) == folded[i]) ++i;
-    if (i == PlayerRecord::kNameSize) return k;
-  }
-  return 0;
 }
 
 // A new file: the header with today's dates and blank topics, and the caller as record 1.
@@ -87,20 +62,10 @@ std::optional<StatsFault> WriteFirstContents(platform::LockedFile& file, const P
 // Reads the header and checks that the file holds every record it promises.
 std::optional<StatsFault> ReadHeader(platform::LockedFile& file, std::int64_t size,
                                      StatsHeader& header) {
-  if (size < kRecordsStart) {
-    return Damaged("it is " + std::to_string(size) + " bytes long, too short for its header");
+  if (size >= kRecordsStart && !file.ReadAt(1, &header.bytes[1], StatsHeader::kSize)) {
+    return CannotRead(file.Error());
   }
-  if (!file.ReadAt(1, &header.bytes[1], StatsHeader::kSize)) return CannotRead(file.Error());
-  const std::int32_t count = header.Get(StatsHeader::kPlayerCount);
-  if (count < 0 || count > kMaxPlayers) {
-    return Damaged("its player count " + std::to_string(count) + " is impossible");
-  }
-  const std::int64_t needed = RecordOffset(count + 1);
-  if (size < needed) {
-    return Damaged(std::to_string(count) + " players need " + std::to_string(needed) +
-                   " bytes but the file has " + std::to_string(size));
-  }
-  return std::nullopt;
+  return CheckStatsHeader(header, size);
 }
 
 std::optional<StatsFault> OpenLocked(const std::string& path, bool create,
@@ -116,80 +81,11 @@ std::optional<StatsFault> OpenLocked(const std::string& path, bool create,
   return CannotWrite(create ? "open or create" : "open", failure.reason);
 }
 
-// Counts the run in the header as it was read: the daily counter and timesInvoked.
-void CountRun(StatsHeader& header, std::string_view today, std::int32_t todayNumber) {
-  if (DateText(header.Get(StatsHeader::kCounterDate)) != today) {
-    header.Set(StatsHeader::kTimesToday, 1);
-    header.Set(StatsHeader::kCounterDate, todayNumber);
-  } else {
-    header.Add(StatsHeader::kTimesToday, 1);
-  }
-  header.Add(StatsHeader::kTimesInvoked, 1);
-}
-
-std::int32_t Difference(std::int32_t now, std::int32_t before) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(now) -
-                                   static_cast<std::uint32_t>(before));
-}
-
-// The header on disk plus what this run changed since it loaded.
-StatsHeader MergeRun(const StatsHeader& disk, const StatsHeader& atLoad, const StatsHeader& live) {
-  StatsHeader merged = disk;
-  const auto addChange = [&](int offset) {
-    merged.Add(offset, Difference(live.Get(offset), atLoad.Get(offset)));
-  };
-  addChange(StatsHeader::kTimesInvoked);
-  addChange(StatsHeader::kQuestionsAsked);
-  addChange(StatsHeader::kScoreSum);
-  for (int n = 0; n < 5; ++n) addChange(StatsHeader::kLayoutTotals + 4 * n);
-  for (int n = 0; n < 12; ++n) addChange(StatsHeader::kSignifierTotals + 4 * n);
-  for (int n = 0; n < 14; ++n) addChange(StatsHeader::kSentenceTotals + 4 * n);
-
-  // The run counts on the day it started; a day already over on disk is left alone.
-  const std::int32_t starts =
-      Difference(live.Get(StatsHeader::kTimesInvoked), atLoad.Get(StatsHeader::kTimesInvoked));
-  const std::int32_t runDay = live.Get(StatsHeader::kCounterDate);
-  const std::int32_t diskDay = disk.Get(StatsHeader::kCounterDate);
-  if (starts > 0) {
-    if (DateText(diskDay) == DateText(runDay)) {
-      merged.Add(StatsHeader::kTimesToday, starts);
-    } else if (diskDay < runDay || diskDay <= 0) {
-      merged.Set(StatsHeader::kCounterDate, runDay);
-      merged.Set(StatsHeader::kTimesToday, starts);
-    }
-  }
-
-  const std::int64_t asked = merged.Get(StatsHeader::kQuestionsAsked);
-  if (asked != 0) {
-    merged.Set(StatsHeader::kScoreAverage,
-               static_cast<std::int32_t>(merged.Get(StatsHeader::kScoreSum) / asked));
-  }
-
-  // This run's topics are the newest entries of its ring, one per question.
-  const std::int32_t questions =
-      Difference(live.Get(StatsHeader::kQuestionsAsked), atLoad.Get(StatsHeader::kQuestionsAsked));
-  const int fresh = static_cast<int>(std::clamp<std::int32_t>(questions, 0, 10));
-  const int topicBytes = StatsHeader::kTopicSize;
-  unsigned char* ring = &merged.bytes[StatsHeader::kRecentTopics];
-  std::memmove(ring + fresh * topicBytes, &disk.bytes[StatsHeader::kRecentTopics],
-               (10 - fresh) * topicBytes);
-  std::memcpy(ring, &live.bytes[StatsHeader::kRecentTopics], fresh * topicBytes);
-  return merged;
-}
-
-// The caller's record on disk plus what this run changed since it loaded.
-PlayerRecord MergePlayer(const PlayerRecord& disk, const PlayerRecord& atLoad,
-                         const PlayerRecord& live) {
-  PlayerRecord merged = disk;
-  merged.setTimesIn(static_cast<std::int32_t>(
-      static_cast<std::uint32_t>(disk.timesIn()) +
-      static_cast<std::uint32_t>(Difference(live.timesIn(), atLoad.timesIn()))));
-  merged.setTotalQuestions(static_cast<std::int32_t>(
-      static_cast<std::uint32_t>(disk.totalQuestions()) +
-      static_cast<std::uint32_t>(Difference(live.totalQuestions(), atLoad.totalQuestions()))));
-  merged.setLastDate(live.lastDate());
-  merged.setHelpSeen(live.helpSeen());
-  return merged;
+// This run's changes since it loaded or last saved.
+StatsChanges ChangesOf(const SessionState& session) {
+  return {session.currentPlayer, session.statsHeaderAtLoad,
+          session.statsHeader,   session.playerAtLoad,
+          session.player,        session.unsavedReadings};
 }
 
 }  // namespace
@@ -248,41 +144,44 @@ std::optional<StatsFault> LoadStatisticsFile(const std::string& path, std::strin
   session.playerAtLoad = players[found];
   session.players = std::move(players);
   session.player = session.playerAtLoad;
-  session.player.setTimesIn(session.player.timesIn() + 1);
+  session.player.setTimesIn(AddToCount(session.player.timesIn(), 1));
   session.player.setLastDate(todayNumber);
+  session.unsavedReadings = 0;
   return std::nullopt;
 }
 
 std::optional<StatsFault> SaveStatisticsFile(const std::string& path, SessionState& session) {
+  const StatsChanges changes = ChangesOf(session);
+  if (changes.header.bytes == changes.headerBefore.bytes &&
+      changes.player.bytes == changes.playerBefore.bytes && changes.readings == 0) {
+    return std::nullopt;  // saved already, and nothing new since
+  }
   std::optional<platform::LockedFile> file;
   if (auto fault = OpenLocked(path, false, file)) return fault;
   const std::int64_t size = file->Size();
   if (size < 0) return CannotRead(file->Error());
   StatsHeader disk;
-  if (auto fault = ReadHeader(*file, size, disk)) return fault;
-  const std::int32_t index = session.currentPlayer;
-  if (index < 1 || index > disk.Get(StatsHeader::kPlayerCount)) {
-    return Damaged("it no longer holds the caller's record " + std::to_string(index));
-  }
-  PlayerRecord diskPlayer;
-  if (!file->ReadAt(RecordOffset(index), diskPlayer.bytes.data(), PlayerRecord::kSize)) {
+  if (size >= kRecordsStart && !file->ReadAt(1, &disk.bytes[1], StatsHeader::kSize)) {
     return CannotRead(file->Error());
   }
-  if (!std::equal(diskPlayer.bytes.begin(), diskPlayer.bytes.begin() + PlayerRecord::kNameSize,
-                  session.playerAtLoad.bytes.begin())) {
-    return Damaged("record " + std::to_string(index) + " no longer holds the caller's name");
+  if (auto fault = CheckSaveTarget(disk, size, changes.playerIndex)) return fault;
+  PlayerRecord diskPlayer;
+  if (!file->ReadAt(RecordOffset(changes.playerIndex), diskPlayer.bytes.data(),
+                    PlayerRecord::kSize)) {
+    return CannotRead(file->Error());
   }
-
-  const StatsHeader header = MergeRun(disk, session.statsHeaderAtLoad, session.statsHeader);
-  const PlayerRecord player = MergePlayer(diskPlayer, session.playerAtLoad, session.player);
-  if (!file->WriteAt(1, &header.bytes[1], StatsHeader::kSize) ||
-      !file->WriteAt(RecordOffset(index), player.bytes.data(), PlayerRecord::kSize) ||
+  StatsWrite write;
+  if (auto fault = MergeChanges(disk, diskPlayer, changes, write)) return fault;
+  if (!file->WriteAt(1, &write.header.bytes[1], StatsHeader::kSize) ||
+      !file->WriteAt(RecordOffset(changes.playerIndex), write.player.bytes.data(),
+                     PlayerRecord::kSize) ||
       !file->Sync()) {
     return CannotWrite("write", file->Error());
   }
   // Saved: a second save in the same run adds nothing more.
   session.statsHeaderAtLoad = session.statsHeader;
   session.playerAtLoad = session.player;
+  session.unsavedReadings = 0;
   return std::nullopt;
 }
 
@@ -294,8 +193,11 @@ void LoadStatistics(door::DoorState& door, SessionState& session) {
 }
 
 void SaveStatistics(door::DoorState& door, SessionState& session) {
+  // A file that failed once is reported once: the end it causes saves nothing more.
+  if (session.statsUnusable) return;
   const std::string path = door::FindFile(kFileName);
   if (auto fault = SaveStatisticsFile(path, session)) {
+    session.statsUnusable = true;
     door::ErrorReport(door, fault->code, fault->message);
   }
 }

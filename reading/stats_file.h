@@ -6,20 +6,15 @@
 
 #include "door/session.h"
 #include "reading/session_state.h"
+#include "reading/stats_image.h"
 
 namespace reading {
 
 // Reads the counters, finds or adds the caller's record and counts the run.
 void LoadStatistics(door::DoorState& door, SessionState& session);
-// Writes this run's changes to the header and the caller's record.
+// Writes this run's changes to the header and the caller's record; nothing
+// when they are saved already or the file failed before.
 void SaveStatistics(door::DoorState& door, SessionState& session);
-
-// A statistics file that cannot be used: code 9 when it is damaged or gone,
-// 10 when it cannot be created or written; the message names the file.
-struct StatsFault {
-  int code = 0;
-  std::string message;
-};
 
 // The two file steps on a given path, without the door around them; nullopt
 // when all went well. Every change is made under an exclusive lock held only

@@ -13,6 +13,19 @@ namespace reading {
 std::int32_t ReadInt32(const unsigned char* bytes);
 void WriteInt32(unsigned char* bytes, std::int32_t value);
 
+// The largest value a stored counter can hold; a count stops there.
+inline constexpr std::int32_t kCountLimit = 2147483647;
+
+// A count raised by amount: it stops at kCountLimit, never goes down (a
+// negative amount changes nothing) and never turns negative. A negative count
+// can only have wrapped past the top before, so it counts as full.
+std::int32_t AddToCount(std::int32_t count, std::int64_t amount);
+// A signed sum moved by amount, held within the 32-bit range instead of wrapping.
+std::int32_t AddToSum(std::int32_t sum, std::int64_t amount);
+// A score sum held to what `asked` readings of -2..2 each can give, so that
+// it and the average stay consistent with a question count that stopped.
+std::int32_t ScoreSumFor(std::int64_t sum, std::int32_t asked);
+
 // File offsets 1..556, held so that bytes[p] is file offset p (bytes[0] unused).
 struct StatsHeader {
   static constexpr int kSize = 556;
@@ -35,11 +48,10 @@ struct StatsHeader {
 
   std::int32_t Get(int offset) const { return ReadInt32(&bytes[offset]); }
   void Set(int offset, std::int32_t value) { WriteInt32(&bytes[offset], value); }
-  // Wraps around instead of overflowing, as the stored 32-bit counters would.
-  void Add(int offset, std::int32_t amount) {
-    Set(offset, static_cast<std::int32_t>(static_cast<std::uint32_t>(Get(offset)) +
-                                          static_cast<std::uint32_t>(amount)));
-  }
+  // A signed field moved by amount, held within the 32-bit range.
+  void Add(int offset, std::int64_t amount) { Set(offset, AddToSum(Get(offset), amount)); }
+  // A counter raised by amount (see AddToCount).
+  void Count(int offset, std::int64_t amount) { Set(offset, AddToCount(Get(offset), amount)); }
 
   // Counter n (1-based) of a counter block.
   std::int32_t layoutTotal(int n) const { return Get(kLayoutTotals + 4 * (n - 1)); }

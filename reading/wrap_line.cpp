@@ -36,11 +36,15 @@ std::string WrapLine(std::string& text, int width) {
   const bool justify = width <= 0;
   const size_t size = static_cast<size_t>(std::abs(width));
   std::string line;
+  if (size == 0) {
+    text.clear();  // a field without columns shows nothing: the whole text is used up
+    return line;
+  }
   if (text.size() <= size) {
     line = std::move(text);
     text.clear();
   } else {
-    const size_t blank = size == 0 ? std::string::npos : text.rfind(' ', size);
+    const size_t blank = text.rfind(' ', size);
     if (blank == std::string::npos) {
       line = text.substr(0, size);
       text.erase(0, size);

@@ -22,6 +22,7 @@
 #include "pty_harness.h"
 #include "reading/session_state.h"
 #include "reading/stats_file.h"
+#include "reading/stats_image.h"
 #include "terminal_screen.h"
 
 // A hostile caller: long seeded streams of random bytes, escape sequences,
@@ -376,7 +377,7 @@ class CallerChaos : public ::testing::Test {
   }
 
   // Hangs up the caller's line: the door ends with code 7 at once, writes one
-  // carrier line to the error log and leaves the statistics file untouched.
+  // carrier line to the error log and saves what the run counted.
   void ExpectHangUpEnds(const std::string& statsAtStart) {
     const auto hungUp = Clock::now();
     door_->HangUpLine();
@@ -394,7 +395,19 @@ class CallerChaos : public ::testing::Test {
     }
     ASSERT_EQ(lines.size(), 1u) << log;
     EXPECT_NE(lines[0].find(" ANN LEE has dropped carrier!"), std::string::npos) << lines[0];
-    EXPECT_EQ(ReadBytes(dir_ / "AUGURY.STS"), statsAtStart) << "the statistics file changed";
+    ExpectRunSaved(statsAtStart);
+  }
+
+  // The run was saved as it ended: one more start, in the caller's record too.
+  void ExpectRunSaved(const std::string& statsAtStart) {
+    reading::StatsContents before;
+    reading::StatsContents after;
+    ASSERT_FALSE(reading::ParseStatsFile(statsAtStart, before));
+    ASSERT_FALSE(reading::ParseStatsFile(ReadBytes(dir_ / "AUGURY.STS"), after));
+    EXPECT_EQ(after.header.Get(reading::StatsHeader::kTimesInvoked),
+              before.header.Get(reading::StatsHeader::kTimesInvoked) + 1);
+    ASSERT_EQ(after.players.size(), before.players.size());
+    EXPECT_EQ(after.players.back().timesIn(), before.players.back().timesIn() + 1);
   }
 
   // One quiet run first, so that the statistics file exists and the caller
@@ -578,7 +591,7 @@ TEST_F(CallerChaos, ACallerWhoStopsReadingIsEndedAtTheIdleLimit) {
   EXPECT_LT(took, 8000);
   const std::string errors = ReadBytes(dir_ / "AUGURY.ERR");
   EXPECT_NE(errors.find(" ANN LEE ran out of time.\r\n"), std::string::npos) << errors;
-  EXPECT_EQ(ReadBytes(dir_ / "AUGURY.STS"), statsAtStart) << "the statistics file changed";
+  ExpectRunSaved(statsAtStart);
 }
 
 }  // namespace

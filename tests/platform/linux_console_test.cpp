@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -129,7 +130,7 @@ TEST(LinuxConsole, LoneEscapeArrivesAfterItsTimer) {
   child.Wait();
 }
 
-TEST(LinuxConsole, TerminateSignalRestoresTheTerminal) {
+TEST(LinuxConsole, InterruptSignalRestoresTheTerminal) {
   ConsoleChild child([]() -> int {
     LinuxPlatform io;
     io.LocalPrint("waiting");
@@ -137,12 +138,41 @@ TEST(LinuxConsole, TerminateSignalRestoresTheTerminal) {
   });
   ASSERT_TRUE(child.ReadUntil("waiting"));
   EXPECT_FALSE(EchoAndCanonical(child.Settings()));
-  kill(child.pid(), SIGTERM);
+  kill(child.pid(), SIGINT);
   const int status = child.Wait();
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
   EXPECT_TRUE(EchoAndCanonical(child.Settings()));
   child.ReadUntil("\x1b[?7h");
   EXPECT_NE(child.output.find("\x1b[?7h"), std::string::npos);
+}
+
+// The board's hang-up signals are only noted: a long wait wakes at once, and
+// the door ends in its own flow, giving the terminal back as it goes.
+TEST(LinuxConsole, HangUpSignalsWakeTheWaitAndTheDoorEndsInItsOwnFlow) {
+  for (const int signalNumber : {SIGTERM, SIGHUP}) {
+    ConsoleChild child([]() -> int {
+      LinuxPlatform io;
+      if (io.HangUpSignalled()) return 3;
+      io.LocalPrint("waiting");
+      int waits = 0;
+      while (!io.HangUpSignalled()) {
+        io.WaitForInput(60'000);
+        if (++waits > 5) return 4;  // a woken wait that does not see the signal would spin
+      }
+      io.WaitForInput(60'000);  // stays awake: the door is ending
+      if (!io.WaitLocalKey().empty()) return 5;
+      return 7;
+    });
+    ASSERT_TRUE(child.ReadUntil("waiting"));
+    EXPECT_FALSE(EchoAndCanonical(child.Settings()));
+    const auto sent = std::chrono::steady_clock::now();
+    kill(child.pid(), signalNumber);
+    const int status = child.Wait();
+    const auto took = std::chrono::steady_clock::now() - sent;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7) << signalNumber << ": " << status;
+    EXPECT_LT(took, std::chrono::milliseconds(1000));
+    EXPECT_TRUE(EchoAndCanonical(child.Settings()));
+  }
 }
 
 // A shell puts the terminal back into its own mode while a job is stopped; the

@@ -77,6 +77,7 @@ void AddReading(SessionState& session, const std::string& caller, int p, int r, 
   std::memcpy(ring, topic.data(), 36);
   WriteInt32(ring + 36, session.currentPlayer);
   session.player.setTotalQuestions(session.player.totalQuestions() + 1);
+  ++session.unsavedReadings;
 }
 
 // The runs of one node, started together with the others; the exit status

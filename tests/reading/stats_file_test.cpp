@@ -67,6 +67,7 @@ void AddReading(SessionState& session, int layout, int score, std::string_view t
   std::memcpy(ring, text.data(), 36);
   WriteInt32(ring + 36, session.currentPlayer);
   session.player.setTotalQuestions(session.player.totalQuestions() + 1);
+  ++session.unsavedReadings;
 }
 
 TEST_F(StatsFileTest, TheFirstRunCreatesTheFileWithTheCallerAsRecordOne) {

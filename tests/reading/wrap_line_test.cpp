@@ -76,5 +76,13 @@ TEST(WrapLine, JustifiedLinesReachBothMarginsAndKeepTheWords) {
   EXPECT_EQ(words, original);
 }
 
+TEST(WrapLine, AZeroWidthTakesTheWholeTextAndReturnsNothing) {
+  for (const char* start : {"some words here", "one", "   ", ""}) {
+    std::string text = start;
+    EXPECT_EQ(WrapLine(text, 0), "");
+    EXPECT_EQ(text, "") << "a loop until the text is used up must end";
+  }
+}
+
 }  // namespace
 }  // namespace reading

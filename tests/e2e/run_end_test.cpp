@@ -1,0 +1,300 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "door_files.h"
+#include "pty_harness.h"
+#include "reading/calendar.h"
+#include "reading/stats_image.h"
+
+// How a run ends and what it leaves behind: the board's hang-up signals end
+// the door as a lost carrier, and every end after start-up saves the run's
+// readings in the statistics file.
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using reading::StatsHeader;
+
+constexpr std::int32_t kTop = 2147483647;
+
+class RunEnd : public ::testing::Test {
+ protected:
+  RunEnd() {
+    std::string pattern = (fs::temp_directory_path() / "veilcard-end-XXXXXX").string();
+    dir_ = ::mkdtemp(pattern.data());
+    for (const auto& entry : fs::directory_iterator(fs::path(VEILCARD_SOURCE_DIR) / "data")) {
+      if (entry.is_regular_file()) fs::copy_file(entry.path(), dir_ / entry.path().filename());
+    }
+    WriteBytes(dir_ / "DOOR.SYS", DoorSysFor("GR"));
+  }
+  ~RunEnd() override {
+    std::error_code error;
+    fs::remove_all(dir_, error);
+  }
+
+  // A run for ANN LEE on a line, with the time and idle limits in minutes.
+  void Start(const std::string& maxTime = "60", const std::string& kbTime = "5") {
+    PtySession::Options options;
+    options.workDir = dir_.string();
+    door_.emplace(options);
+    WriteBytes(dir_ / "VEILCARD.CFG",
+               "SYSOPF=Sam\r\nSYSOPL=Sysop\r\nDOORFILE=DOOR.SYS\r\nMAXTIME=" + maxTime +
+                   "\r\nKBTIME=" + kbTime + "\r\nCOMPORT=0\r\nCOM1=" + door_->LinePath() + "\r\n");
+    consoleBefore_ = door_->ConsoleMode();
+    ASSERT_TRUE(door_->Start(VEILCARD_BINARY, {"VEILCARD.CFG"}));
+  }
+
+  // From the title screen to the question prompt, through the rules when shown.
+  void ToQuestion() {
+    ASSERT_TRUE(door_->WaitLine("Press any key to continue: "));
+    door_->SendLine("\r");
+    for (int i = 0;
+         i < 3 && !door_->WaitLine("alone to end, HELP for other commands.", Millis(1500)); ++i) {
+      door_->SendLine("\r");
+    }
+    ASSERT_TRUE(door_->WaitLine(": "));
+  }
+
+  // A Horse Shoe reading in plain text, up to the next-question prompt.
+  void Reading(const std::string& question) {
+    door_->SendLine(question + "\r");
+    ASSERT_TRUE(door_->WaitLine("Your Choice (Q to Quit): "));
+    door_->SendLine("1\r");
+    ASSERT_TRUE(door_->WaitLine("Do you wish to display each card in ANSI? (Y/n/Q to Quit): "));
+    door_->SendLine("n\r");
+    for (int card = 0; card < 7; ++card) {
+      ASSERT_TRUE(door_->WaitLine("Press any key to continue: ")) << "card " << card;
+      door_->SendLine("\r");
+    }
+    ASSERT_TRUE(door_->WaitLine("Press any key to ask another question, or press Q to Quit now: "));
+  }
+
+  reading::StatsContents Stats() {
+    reading::StatsContents contents;
+    const auto fault = reading::ParseStatsFile(ReadBytes(dir_ / "AUGURY.STS"), contents);
+    EXPECT_FALSE(fault) << fault->message;
+    return contents;
+  }
+
+  std::vector<std::string> ErrorLines() {
+    std::vector<std::string> lines;
+    const std::string log = ReadBytes(dir_ / "AUGURY.ERR");
+    for (size_t start = 0, at; (at = log.find("\r\n", start)) != std::string::npos;
+         start = at + 2) {
+      lines.push_back(log.substr(start, at - start));
+    }
+    return lines;
+  }
+
+  // The run ends with the code, in time, with the console as it was before.
+  void ExpectEnd(int code, Millis within = kPatience) {
+    const auto from = Clock::now();
+    const auto end = door_->WaitExit(within);
+    ASSERT_TRUE(end.has_value()) << "still running";
+    EXPECT_TRUE(end->exited) << "killed by signal " << end->signal;
+    EXPECT_EQ(end->code, code);
+    EXPECT_LT(Clock::now() - from, within);
+    EXPECT_TRUE(SameMode(consoleBefore_, door_->ConsoleMode())) << "console mode not restored";
+  }
+
+  fs::path dir_;
+  std::optional<PtySession> door_;
+  termios consoleBefore_{};
+};
+
+// Holds the statistics file's lock, as another node in the middle of its save.
+class StatsLock {
+ public:
+  explicit StatsLock(const fs::path& path) : fd_(::open(path.c_str(), O_RDWR | O_CLOEXEC)) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    EXPECT_EQ(fcntl(fd_, F_OFD_SETLKW, &lock), 0);
+  }
+  ~StatsLock() { Release(); }
+  void Release() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
+TEST_F(RunEnd, TheBoardsHangUpSignalsEndTheDoorAsALostCarrier) {
+  enum class Where { Title, Prompt, Deal, Save };
+  struct Case {
+    int signal;
+    Where where;
+    const char* name;
+  } cases[] = {
+      {SIGTERM, Where::Title, "SIGTERM at the title"},
+      {SIGHUP, Where::Title, "SIGHUP at the title"},
+      {SIGTERM, Where::Prompt, "SIGTERM at the question prompt"},
+      {SIGHUP, Where::Prompt, "SIGHUP at the question prompt"},
+      {SIGTERM, Where::Deal, "SIGTERM mid-deal"},
+      {SIGHUP, Where::Deal, "SIGHUP mid-deal"},
+      {SIGTERM, Where::Save, "SIGTERM during the save"},
+      {SIGHUP, Where::Save, "SIGHUP during the save"},
+  };
+  std::int32_t runs = 0;
+  std::int32_t readings = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(dir_ / "AUGURY.ERR");
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ++runs;
+    std::optional<StatsLock> lock;
+    if (c.where == Where::Title) {
+      ASSERT_TRUE(door_->WaitLine("Press any key to continue: "));
+    } else {
+      ASSERT_NO_FATAL_FAILURE(ToQuestion());
+    }
+    if (c.where == Where::Deal) {
+      door_->SendLine("Will the deal be cut short?\r");
+      ASSERT_TRUE(door_->WaitLine("Your Choice (Q to Quit): "));
+      door_->SendLine("1\r");
+      ASSERT_TRUE(door_->WaitLine("Do you wish to display each card in ANSI? (Y/n/Q to Quit): "));
+      door_->SendLine("n\r");
+      ASSERT_TRUE(door_->WaitLine("Press any key to continue: "));
+      door_->SendLine("\r");  // the next card is being laid out
+    }
+    if (c.where == Where::Save) {
+      ASSERT_NO_FATAL_FAILURE(Reading("Will the save be cut short? " + std::to_string(runs)));
+      ++readings;
+      lock.emplace(dir_ / "AUGURY.STS");
+      door_->SendLine("q\r");
+      door_->Collect(Millis(300));
+      ASSERT_TRUE(door_->Running()) << "the save did not wait for the lock";
+      EXPECT_EQ(door_->LineOutput().find("Thanks for using"), std::string::npos);
+    }
+    ::kill(door_->pid(), c.signal);
+    if (lock) {
+      door_->Collect(Millis(200));
+      lock->Release();
+    }
+    ASSERT_NO_FATAL_FAILURE(ExpectEnd(7, Millis(1000)));
+    const auto lines = ErrorLines();
+    ASSERT_EQ(lines.size(), 1u) << ReadBytes(dir_ / "AUGURY.ERR");
+    EXPECT_TRUE(lines[0].ends_with(" ANN LEE has dropped carrier!")) << lines[0];
+    const auto stats = Stats();
+    EXPECT_EQ(stats.header.Get(StatsHeader::kTimesInvoked), runs);
+    EXPECT_EQ(stats.header.Get(StatsHeader::kQuestionsAsked), readings);
+    ASSERT_EQ(stats.players.size(), 2u);
+    EXPECT_EQ(stats.players[1].timesIn(), runs);
+  }
+}
+
+TEST_F(RunEnd, AHangUpSignalEndsALocalSessionWithTheSameLogLine) {
+  PtySession::Options options;
+  options.withLine = false;
+  options.workDir = dir_.string();
+  door_.emplace(options);
+  consoleBefore_ = door_->ConsoleMode();
+  ASSERT_TRUE(door_->Start(VEILCARD_BINARY, {"local"}));
+  ASSERT_TRUE(door_->WaitScreen("Enter your first and last name (RETURN for SAM SYSOP): "));
+  door_->SendConsole("\r");
+  ASSERT_TRUE(door_->WaitScreen("Press any key to continue: "));
+  ::kill(door_->pid(), SIGTERM);
+  ASSERT_NO_FATAL_FAILURE(ExpectEnd(7, Millis(1000)));
+  const auto lines = ErrorLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(lines[0].ends_with(" SAM SYSOP has dropped carrier!")) << lines[0];
+  EXPECT_EQ(Stats().header.Get(StatsHeader::kTimesInvoked), 1);
+}
+
+TEST_F(RunEnd, EveryEndOfARunSavesItsReadings) {
+  enum class End { HangUp, IdleLimit, F8, TimeLimit };
+  struct Case {
+    End end;
+    const char* name;
+    int code;
+  } cases[] = {
+      {End::HangUp, "the caller hangs up", 7},
+      {End::IdleLimit, "the idle limit", 3},
+      {End::F8, "the operator's F8", 0},
+      {End::TimeLimit, "the time limit", 3},
+  };
+  std::int32_t runs = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool timed = c.end == End::TimeLimit;
+    const bool idle = c.end == End::IdleLimit;
+    ASSERT_NO_FATAL_FAILURE(Start(timed ? "0.15" : "60", idle ? "0.05" : "5"));
+    ++runs;
+    ASSERT_NO_FATAL_FAILURE(ToQuestion());
+    ASSERT_NO_FATAL_FAILURE(Reading("Will " + std::string(c.name) + " count?"));
+    if (c.end == End::HangUp) door_->HangUpLine();
+    if (c.end == End::F8) door_->SendConsole("\x1b[19~");
+    ASSERT_NO_FATAL_FAILURE(ExpectEnd(c.code, Millis(15'000)));
+    const auto stats = Stats();
+    EXPECT_EQ(stats.header.Get(StatsHeader::kTimesInvoked), runs);
+    EXPECT_EQ(stats.header.Get(StatsHeader::kQuestionsAsked), runs);
+    EXPECT_EQ(stats.header.layoutTotal(1), runs);
+    EXPECT_TRUE(stats.header.recentTopic(1).starts_with("THE ")) << stats.header.recentTopic(1);
+    ASSERT_EQ(stats.players.size(), 2u);
+    EXPECT_EQ(stats.players[1].timesIn(), runs);
+    EXPECT_EQ(stats.players[1].totalQuestions(), runs);
+    EXPECT_EQ(stats.players[1].helpSeen(), 'X');
+  }
+}
+
+TEST_F(RunEnd, CountsAtTheTopStayThereThroughAReading) {
+  const std::int32_t today = reading::DayNumber(Today());
+  StatsHeader header;
+  header.Set(StatsHeader::kFirstPlayed, today);
+  header.Set(StatsHeader::kCounterDate, today);
+  for (int offset : {StatsHeader::kTimesInvoked, StatsHeader::kTimesToday,
+                     StatsHeader::kQuestionsAsked, StatsHeader::kScoreSum}) {
+    header.Set(offset, kTop);
+  }
+  header.Set(StatsHeader::kScoreAverage, 1);
+  for (int n = 0; n < 5 + 12; ++n) header.Set(StatsHeader::kLayoutTotals + 4 * n, kTop);
+  for (int n = 0; n < 400; ++n) header.bytes[StatsHeader::kRecentTopics + n] = ' ';
+  for (int n = 0; n < 14; ++n) header.Set(StatsHeader::kSentenceTotals + 4 * n, kTop);
+  header.Set(StatsHeader::kPlayerCount, 1);
+  reading::PlayerRecord ann;
+  ann.setName("ANN LEE");
+  ann.setTimesIn(kTop);
+  ann.setLastDate(today);
+  ann.setTotalQuestions(kTop);
+  ann.setHelpSeen('X');
+  std::string bytes(1, '\0');
+  bytes.append(reinterpret_cast<const char*>(&header.bytes[1]), StatsHeader::kSize);
+  bytes.append(reinterpret_cast<const char*>(ann.bytes.data()), reading::PlayerRecord::kSize);
+  WriteBytes(dir_ / "AUGURY.STS", bytes);
+
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(ToQuestion());
+  ASSERT_NO_FATAL_FAILURE(Reading("Will the counters hold?"));
+  door_->SendLine("q\r");
+  ASSERT_TRUE(door_->WaitLine("Thanks for using Veilcard Version 1.2!"));
+  ASSERT_NO_FATAL_FAILURE(ExpectEnd(0));
+  EXPECT_FALSE(fs::exists(dir_ / "AUGURY.ERR")) << ReadBytes(dir_ / "AUGURY.ERR");
+
+  const auto stats = Stats();
+  const StatsHeader& after = stats.header;
+  for (int offset : {StatsHeader::kTimesInvoked, StatsHeader::kTimesToday,
+                     StatsHeader::kQuestionsAsked, StatsHeader::kScoreSum}) {
+    EXPECT_EQ(after.Get(offset), kTop) << "offset " << offset;
+  }
+  EXPECT_EQ(after.Get(StatsHeader::kScoreAverage), 1);
+  for (int n = 1; n <= 5; ++n) EXPECT_EQ(after.layoutTotal(n), kTop) << "layout " << n;
+  for (int n = 1; n <= 12; ++n) EXPECT_EQ(after.signifierTotal(n), kTop) << "signifier " << n;
+  for (int n = 1; n <= 14; ++n) EXPECT_EQ(after.sentenceTotal(n), kTop) << "sentence " << n;
+  EXPECT_TRUE(after.recentTopic(1).starts_with("THE COUNTERS HOLD")) << after.recentTopic(1);
+  ASSERT_EQ(stats.players.size(), 2u);
+  EXPECT_EQ(stats.players[1].timesIn(), kTop);
+  EXPECT_EQ(stats.players[1].totalQuestions(), kTop);
+}
+
+}  // namespace
+}  // namespace e2e
