@@ -1,10 +1,10 @@
 // The line editor on the test platform: the input scripts line bytes and local
 // keys (at fuzzed moments) and picks the prompts the program asks. Nothing from
 // the line becomes a local key: the door ends with code 0 only when F8 was
-// pressed on the local keyboard. An answer holds only printable bytes, no ";"
-// (stacked answers are kept for later prompts), fits its prompt's length, and
-// holds only the prompt's allowed keys; a pause, a one-key prompt and the More
-// prompt answer within their sets.
+// pressed on the local keyboard. An answer holds only printable bytes, fits its
+// prompt's length, holds only the prompt's allowed keys (or is its default),
+// and outside word wrap no ";" (what follows one is stacked for later
+// prompts); the More prompt answers one of its three choices.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <string>
@@ -56,7 +56,9 @@ bool Script(FuzzedDataProvider& input, TestPlatform& io) {
 }
 
 void CheckAnswer(const std::string& answer, const Prompt& prompt, int maxLength) {
-  for (const char c : answer) FUZZ_CHECK(c >= 32 && c < 127 && c != ';');
+  for (const char c : answer) FUZZ_CHECK(c >= 32 && c < 127);
+  // A word-wrapped line keeps its semicolons; other prompts stack what follows one.
+  if (prompt.maxLength != 0) FUZZ_CHECK(answer.find(';') == std::string::npos);
   if (maxLength > 0) FUZZ_CHECK(answer.size() <= static_cast<std::size_t>(maxLength));
   if (prompt.maxLength == 0) FUZZ_CHECK(answer.size() <= 76);
   if (!prompt.allowedChars.empty() && answer != prompt.defaultText) {

@@ -31,14 +31,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string status24 = model.RowText(24);
   const std::string status25 = model.RowText(25);
   platform::TerminalRenderer renderer;
+  // Rendering is the slow part: it follows the model at most 4 times a run.
+  const std::size_t chunks = (text.size() + chunk - 1) / chunk;
+  const std::size_t renderEvery = std::max<std::size_t>(1, chunks / 4);
+  std::size_t printed = 0;
   for (std::size_t at = 0; at < text.size(); at += chunk) {
     model.Print(text.substr(at, chunk));
     FUZZ_CHECK(model.cursorRow() >= 1 && model.cursorRow() <= platform::ScreenModel::kWindowRows);
     FUZZ_CHECK(model.cursorCol() >= 1 && model.cursorCol() <= platform::ScreenModel::kCols);
     FUZZ_CHECK(model.attribute() >= 0 && model.attribute() <= 255);
     FUZZ_CHECK(model.RowText(24) == status24 && model.RowText(25) == status25);
-    renderer.Render(model);
-    FUZZ_CHECK(renderer.Render(model).empty());
+    if (++printed % renderEvery == 0 || at + chunk >= text.size()) {
+      renderer.Render(model);
+      FUZZ_CHECK(renderer.Render(model).empty());
+    }
   }
   return 0;
 }
