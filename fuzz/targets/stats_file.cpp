@@ -1,8 +1,9 @@
 // The statistics file, through a file on disk until the file code has a pure
 // entry point. A file that loads gives a caller record within the player count;
 // saving right after succeeds, adds exactly this run to the header's run
-// counter and the caller's visits, leaves every other caller's record as it
-// was, and the saved file loads again to the same caller.
+// counter and the caller's visits, changes no other header field but the
+// day's counter and the average it recomputes, leaves every other caller's
+// record as it was, and the saved file loads again to the same caller.
 #include "reading/stats_file.h"
 
 #include <unistd.h>
@@ -87,6 +88,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using reading::StatsHeader;
   FUZZ_CHECK(Counter(saved, StatsHeader::kTimesInvoked) ==
              Counter(loaded, StatsHeader::kTimesInvoked) + 1);
+  FUZZ_CHECK(saved[0] == loaded[0]);
+  for (int at = 1; at <= StatsHeader::kSize; at += 4) {
+    if (at == StatsHeader::kTimesInvoked || at == StatsHeader::kCounterDate ||
+        at == StatsHeader::kTimesToday || at == StatsHeader::kScoreAverage) {
+      continue;
+    }
+    FUZZ_CHECK(saved.compare(static_cast<std::size_t>(at), 4, loaded, static_cast<std::size_t>(at),
+                             4) == 0);
+  }
   const std::size_t record = kRecordsStart + reading::PlayerRecord::kSize * (index - 1);
   FUZZ_CHECK(Counter(saved, static_cast<int>(record) + reading::PlayerRecord::kTimesIn) ==
              Counter(loaded, static_cast<int>(record) + reading::PlayerRecord::kTimesIn) + 1);
