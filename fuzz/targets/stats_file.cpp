@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <climits>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -25,20 +24,22 @@ constexpr std::size_t kRecordsStart = 557;  // where record 1 starts; the header
 constexpr std::string_view kCaller = "JOHN SMITH";
 constexpr std::string_view kToday = "01-15-2026";
 
+// One file per fuzzing process, in memory where the machine has /dev/shm.
 std::string FilePath() {
-  const char* shm = "/dev/shm";
-  const std::filesystem::path base = std::filesystem::exists(shm)
-                                         ? std::filesystem::path(shm)
-                                         : std::filesystem::temp_directory_path();
-  const std::filesystem::path folder = base / ("veilcard-fuzz-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  static const std::filesystem::path made = folder;
-  std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(made, ignored);
-  });
-  return (folder / "AUGURY.STS").string();
+  const std::filesystem::path shm = "/dev/shm";
+  const std::filesystem::path base =
+      std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path();
+  return (base / ("veilcard-fuzz-" + std::to_string(::getpid()) + ".STS")).string();
 }
+
+// Removes the file when an input is done, so that no run leaves one behind.
+struct RemovedAfterwards {
+  const std::string& path;
+  ~RemovedAfterwards() {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+  }
+};
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -70,6 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::string path = FilePath();
   const std::string_view original = fuzz::Bytes(data, size);
   if (HoldsFullCounter(original)) return 0;
+  const RemovedAfterwards removed{path};
   std::ofstream(path, std::ios::binary | std::ios::trunc).write(original.data(), size);
 
   auto session = std::make_unique<reading::SessionState>();
