@@ -36,6 +36,12 @@ void StartCallerLine(DoorState& door) {
   line.telnet = line.telnetChoice == TelnetChoice::kYes ||
                 (line.telnetChoice == TelnetChoice::kAuto && door.io.LineIsHandedTcpSocket());
   if (line.telnet) door.io.LineSend(line.telnetFilter.Start());
+}
+
+void SettleCharset(DoorState& door) {
+  CallerLine& line = door.callerLine;
+  if (line.charsetSettled) return;
+  line.charsetSettled = true;
   switch (line.charset) {
     case Charset::kCp437:
       break;

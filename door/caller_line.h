@@ -19,10 +19,11 @@ struct CallerLine {
   TelnetChoice telnetChoice = TelnetChoice::kAuto;
   Charset charset = Charset::kCp437;
   bool directDropFile = false;  // DOORFILE=DIRECT: CHARSET=AUTO may ask the terminal
-  bool started = false;
-  bool telnet = false;   // the line speaks telnet
-  bool utf8 = false;     // the caller's terminal takes UTF-8
-  bool afterCr = false;  // the last byte read was CR
+  bool started = false;         // telnet decided and offered
+  bool charsetSettled = false;  // CHARSET= applied
+  bool telnet = false;          // the line speaks telnet
+  bool utf8 = false;            // the caller's terminal takes UTF-8
+  bool afterCr = false;         // the last byte read was CR
   TelnetFilter telnetFilter;
 };
 
@@ -32,9 +33,13 @@ TelnetChoice TelnetChoiceOf(std::string_view value);
 Charset CharsetOf(std::string_view value);
 
 // Once the line is open: decides whether it speaks telnet (AUTO: when it is a
-// TCP socket the door was handed) and sends the offers, and settles the
-// character set (AUTO: asks an ANSI terminal with DOORFILE=DIRECT). Runs once.
+// TCP socket the door was handed) and sends the offers. Runs once, before the
+// door probes the caller, so a telnet client answers the probe at once.
 void StartCallerLine(DoorState& door);
+
+// Once the caller's ANSI setting is known: settles the character set (AUTO:
+// asks an ANSI terminal with DOORFILE=DIRECT). Runs once.
+void SettleCharset(DoorState& door);
 
 // The bytes as they go on the line: code page 437 as UTF-8 for a UTF-8
 // caller, a form feed followed by clear-screen-and-home for an ANSI caller

@@ -86,7 +86,8 @@ std::string UsageText() {
          "\n"
          "Exit codes: 0 normal end, 1 a file or the line could not be opened, 2 drop file\n"
          "missing or unsound, 3 time or idle limit, 4 configuration file missing, 5 help\n"
-         "file missing, 7 carrier lost, 8 display file missing.\n";
+         "file missing, 7 carrier lost or hang-up signal, 8 display file missing, 9 data\n"
+         "file missing or damaged, 10 statistics file not writable.\n";
 }
 
 std::string VersionText() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "door/caller_line.h"
 #include "door/config_file.h"
 #include "door/drop_file.h"
 #include "door/error_report.h"
@@ -111,6 +112,7 @@ void DoorInit(DoorState& door, std::string_view commandLine) {
   }
   if (!door.LocalMode) {
     OpenCallerLine(door);
+    SettleCharset(door);
     CheckCarrier(door);
   }
   ClearScreen(door);

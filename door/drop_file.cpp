@@ -3,6 +3,7 @@
 #include <string>
 
 #include "door/ansi_probe.h"
+#include "door/caller_line.h"
 #include "door/drop_door32.h"
 #include "door/drop_fields.h"
 #include "door/drop_formats.h"
@@ -126,6 +127,7 @@ DropRecord DirectHandling(DoorState& door) {
                                  std::to_string(status.stopBits) + std::string(kLineOptions);
   std::string graphics;
   if (door.io.OpenLine(PortLineSettings(portString, door.comDevices))) {
+    StartCallerLine(door);  // a telnet client must be in character mode to answer
     if (const char answer = AnsiProbe(door)) graphics = std::string(1, answer);
     door.io.CloseLine();
   }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "door/caller_line.h"
 #include "door/input.h"
 #include "door/open_line.h"
 #include "door/session_watch.h"
@@ -53,6 +54,7 @@ void LocalLogin(DoorState& door) {
 void AskCallerName(DoorState& door) {
   if (!door.LocalMode) {
     OpenCallerLine(door);
+    SettleCharset(door);
     CheckCarrier(door);
   }
   std::string name;

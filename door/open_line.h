@@ -14,8 +14,8 @@ namespace door {
 // is tried ten times half a second apart, then error 1 naming the address and
 // the reason; a descriptor that is not open, or not of its kind, is error 2
 // naming DOOR32.SYS (error 1 for --socket).
-// Once open, the line is set up for telnet and the caller's character set (the
-// first time only).
+// Once open, the line is set up for telnet (the first time only); the caller's
+// character set follows with SettleCharset once ANSI is known.
 void OpenCallerLine(DoorState& door);
 
 // How to open the line a handoff names.

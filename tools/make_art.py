@@ -401,46 +401,60 @@ HELP_PAGES = [
  -------------------------------------------------------------------
    SYSOPF=  SYSOPL=   the operator's first and last name
    DOORFILE=          the board's drop file: PCBOARD.SYS, DORINFOn.DEF,
-                      CALLINFO.BBS, DOOR.SYS, CHAIN.TXT, UBBS.SYS or
-                      SFDOORS.DAT, with its directory; DIRECT examines the
-                      port itself; empty: the player logs in at the keyboard
+                      CALLINFO.BBS, DOOR.SYS, CHAIN.TXT, UBBS.SYS,
+                      SFDOORS.DAT or DOOR32.SYS, with its directory; DIRECT
+                      examines the port itself; empty: the player logs in
+                      at the keyboard
    MAXTIME=           longest session in minutes (caps the drop file's time)
    KBTIME=            minutes without a key before the call ends (5)
-   COMPORT=           port number 1-4, replaces the drop file's port
-   COM1= .. COM4=     device of each port number: a path such as /dev/ttyS0,
+   COMPORT=           port number 1-99, replaces the drop file's port
+   COM1= .. COM99=    device of each port number: a path such as /dev/ttyS0,
                       /dev/ttyUSB0 or /dev/pts/3, or STDIO for a caller on
-                      the door's standard input and output (default COM1 =
-                      /dev/ttyS0 .. COM4 = /dev/ttyS3)
+                      the door's standard input and output (the default
+                      for a port without its key)
+   TELNET=            AUTO (telnet on a TCP socket handed over), YES or NO
+   CHARSET=           CP437, UTF8 (the caller's terminal takes UTF-8) or AUTO
    IRQ=               accepted for old boards, not used
    EXTRA=             one line shown centred on the opening screen
  Every other line is a comment. VEILCARD.CFG shows every key.
-
- Keys for the operator
- ---------------------
-   F8   ends the session at once and returns to the board (exit code 0)
 """,
 """
  Exit codes (for the board's batch file or script)
  -------------------------------------------------
    0  normal end, F8, or help answered with N
-   1  a file stayed locked by another node (ten tries)
-   2  the drop file is missing
+   1  a file or the line's device could not be opened (missing, no
+      permission, or held by another program through ten tries); the line
+      of --socket or --connect could not be had; a bad option
+   2  the drop file is missing, or a DOOR32.SYS is short or damaged
    3  time limit or keyboard inactivity limit reached
    4  the configuration file is missing
    5  this help file (AUGURY.HLP) is missing
-   7  the caller's carrier was lost
+   7  the caller's carrier was lost, or the board sent SIGHUP or SIGTERM
    8  a display file is missing
    9  a reading data file is missing or damaged (AUGURY.OVL, AUGURY.CLn,
       AUGURY.STS)
-  10  the statistics file could not be written
- Problems are also written with date and time to AUGURY.ERR.
-
+  10  the statistics file could not be created or written
+ Problems are also written with date and time to AUGURY.ERR, and to standard
+ error when there is no local console or the log cannot be written.
+""",
+"""
  Files in the door's directory
  -----------------------------
    AUGURY.OVL  card texts          AUGURY.CL1-5  the five layouts
    AUGURY.SCR  colour screen       AUGURY.STS    statistics and players
    AUGURY.Q&A  questions asked     AUGURY.ERR    error log
-""",
+
+ Keys for the operator
+ ---------------------
+   F8   ends the session at once and returns to the board (exit code 0)
+
+ For boards that pass the caller's line on the command line
+ ----------------------------------------------------------
+   veilcard NODE1.CFG --socket N           the caller is on the inherited
+                                           socket descriptor N
+   veilcard NODE1.CFG --connect HOST:PORT  the door connects to the port
+                                           the board opened for it
+"""
 ]
 
 

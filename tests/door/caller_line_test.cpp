@@ -171,7 +171,7 @@ TEST_F(CallerLineTest, CharsetAutoAsksAnAnsiTerminalWithDirect) {
     door.AnsiMode = c.ansi;
     io.lineOutput.clear();
     if (!c.reply.empty()) io.QueueLineBytes(c.reply, After(50));
-    StartCallerLine(door);
+    SettleCharset(door);
     EXPECT_EQ(door.callerLine.utf8, c.utf8) << c.what;
     EXPECT_EQ(io.lineOutput.find(B("\r\xc3\xa9\x1b[6n")) == 0, c.asked) << c.what;
     if (c.asked) {

@@ -77,5 +77,12 @@ TEST(ParseCommandLine, UsageNamesEveryOption) {
   EXPECT_EQ(VersionText(), "Veilcard 1.1\n");
 }
 
+TEST(ParseCommandLine, UsageNamesEveryExitCode) {
+  const std::string usage = UsageText();
+  const std::string codes = usage.substr(usage.find("Exit codes:"));
+  for (const char* code : {" 0 ", " 1 ", " 2 ", " 3 ", " 4 ", " 5 ", " 7 ", " 8 ", " 9 ", " 10 "})
+    EXPECT_NE(codes.find(code), std::string::npos) << code;
+}
+
 }  // namespace
 }  // namespace door

@@ -218,6 +218,16 @@ class TelnetCaller : public CallerSide {
       return;
     }
     text_ += c;
+    if (text_.ends_with("\x1b[6n")) ReportCursor();
+  }
+  // The terminal behind the client answers a cursor-position request; like a
+  // real client in line mode, the client holds the answer back until the door
+  // has offered to echo. After the door's "\r" and a two-byte UTF-8 character,
+  // a UTF-8 terminal's cursor is in column 2.
+  void ReportCursor() {
+    const bool afterUtf8 = text_.ends_with("\r\xc3\xa9\x1b[6n");
+    if (commands_.find(B("\xff\xfb\x01")) == std::string::npos) return;
+    Send(afterUtf8 ? "\x1b[5;2R" : "\x1b[5;1R");
   }
   void Answer(const std::string& command) {
     if (command == B("\xff\xfb\x00")) Send(B("\xff\xfd\x00"));  // WILL BINARY: DO
@@ -324,6 +334,33 @@ TEST_F(CallerTerminals, ATelnetClientOnStandardIoCompletesAReading) {
   // The caller's echo came from the door, in character mode: the question
   // typed once shows once.
   EXPECT_NE(StripAnsi(caller.Output()).find(question), std::string::npos);
+}
+
+// A door on its own port (DOORFILE=DIRECT), handed the caller on standard I/O
+// or as --socket: the telnet offers go out before the door probes the
+// terminal, so a client that answers only in character mode is found to take
+// ANSI and, with CHARSET=AUTO, UTF-8.
+TEST_F(CallerTerminals, DirectProbesATelnetClientAfterItsOffers) {
+  const std::vector<std::string> commandLines[] = {{"VEILCARD.CFG"},
+                                                   {"VEILCARD.CFG", "--socket", "0"}};
+  for (const std::vector<std::string>& args : commandLines) {
+    SCOPED_TRACE(args.back());
+    fs::remove(dir_ / "AUGURY.STS");  // a first-time caller each time
+    Configure("STDIO", "DOORFILE=DIRECT\r\nCOMPORT=1\r\nCHARSET=AUTO\r\n");
+    TelnetCaller caller;
+    caller.Connect();
+    ASSERT_TRUE(caller.Start(VEILCARD_BINARY, args, dir_));
+    ASSERT_EQ(caller.WaitAny({"Please enter your first and last name: ", "turn ANSI on"}), 0)
+        << StripAnsi(caller.Output());
+    caller.Send(B("Ann Lee\r\0"));
+    const std::string question = "Will the bees swarm?";
+    CompleteReading(caller, B("\r\0"), question);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(caller.WaitExit(), std::optional<int>(0));
+    EXPECT_EQ(LoggedQuestion(), question);
+    EXPECT_LT(caller.Raw().find(B("\xff\xfb\x01")), caller.Raw().find("\x1b[6n"));
+    EXPECT_NE(caller.Output().find("\xe2\x94\x80"), std::string::npos) << "boxes in UTF-8";
+  }
 }
 
 TEST_F(CallerTerminals, HangingUpATelnetClientIsALostCarrier) {

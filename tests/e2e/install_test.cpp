@@ -42,6 +42,12 @@ TEST_F(Install, PrefixGivesAProgramASampleDoorDirectoryAndAManualPage) {
   ASSERT_TRUE(fs::is_regular_file(program));
   EXPECT_EQ(::access(program.c_str(), X_OK), 0);
   EXPECT_TRUE(fs::is_regular_file(prefix / "share" / "man" / "man6" / "veilcard.6"));
+  // The page describes the door as it is: ports up to 99, every exit code.
+  const std::string page = ReadBytes(prefix / "share" / "man" / "man6" / "veilcard.6");
+  EXPECT_NE(page.find("Port number 1 to 99"), std::string::npos);
+  EXPECT_NE(page.find("COM99="), std::string::npos);
+  for (const char* code : {"0", "1", "2", "3", "4", "5", "7", "8", "9", "10"})
+    EXPECT_NE(page.find(std::string(".B ") + code + "\n"), std::string::npos) << code;
 
   // The packed sample files, each as in data/, and not the card source.
   const fs::path sample = prefix / "share" / "veilcard";

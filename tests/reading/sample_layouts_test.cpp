@@ -235,6 +235,12 @@ TEST(SampleHelp, IsPlainTextWithinSeventyNineColumns) {
                             "KBTIME=", "COMPORT=", "COM1=", "STDIO", "IRQ=", "EXTRA=", "F8"}) {
     EXPECT_NE(all.find(topic), std::string::npos) << topic;
   }
+  // The keys, ports and options of today's boards, as the door takes them.
+  for (const char* topic : {"DOOR32.SYS", "1-99", "COM99=", "TELNET=", "CHARSET=", "--socket",
+                            "--connect", "SIGTERM"}) {
+    EXPECT_NE(all.find(topic), std::string::npos) << topic;
+  }
+  EXPECT_EQ(all.find("COM4"), std::string::npos) << "ports are not limited to four";
 }
 
 }  // namespace
