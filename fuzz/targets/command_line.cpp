@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_CHECK(line.line.origin == "--connect " + line.line.address);
       break;
     default:
-      FUZZ_CHECK(!"the command line names a socket or a connection");
+      fuzz::Fail("the command line names a socket or a connection", __FILE__, __LINE__);
   }
   return 0;
 }

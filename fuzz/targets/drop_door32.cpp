@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       portText = "SOCKET:" + std::to_string(line.descriptor);
       break;
     default:
-      FUZZ_CHECK(!"a DOOR32.SYS line is standard I/O, a serial handle or a socket");
+      fuzz::Fail("a DOOR32.SYS line is standard I/O, a serial handle or a socket", __FILE__,
+                 __LINE__);
   }
   if (line.kind != door::LineHandoff::Kind::StandardIo) {
     FUZZ_CHECK(line.origin == "handle " + std::to_string(line.descriptor));

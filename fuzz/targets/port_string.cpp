@@ -1,9 +1,9 @@
 // The port string: the port number is a whole number from 0 to 100 (100 for
-// any number past 99), the line settings stay within what a serial port can be
-// set to (speed not negative, 5-8 data bits, 1 or 2 stop bits, parity N, O or
-// E), the device is the mapped one for ports 1-99 (STDIO when unmapped) and
-// none for any other port, and a port text with COMPORT='s port written in
-// reads back as that port.
+// any number past 99), and COMn is port n (COM10: is port 10). The line
+// settings stay within what a serial port can be set to (speed not negative,
+// 5-8 data bits, 1 or 2 stop bits, parity N, O or E). The device is the mapped
+// one for ports 1-99 (STDIO when unmapped) and none for any other port, and a
+// port text with COMPORT='s port written in reads back as that port.
 #include "door/port_string.h"
 
 #include <string>
@@ -28,6 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(door::IsLocalPort(portSpec) ==
              (portSpec.starts_with("COM") && size > 3 && portSpec[3] >= '0' && portSpec[3] <= '9' &&
               port == 0));
+  // COMn with one or two digits is port n, whatever follows (COM10: is port 10).
+  std::size_t digits = 0;
+  while (3 + digits < size && portSpec[3 + digits] >= '0' && portSpec[3 + digits] <= '9') ++digits;
+  if (digits >= 1 && digits <= 2) {
+    FUZZ_CHECK(port == std::stoi(std::string(portSpec.substr(3, digits))));
+  }
   if (portSpec.size() >= 4) {
     const int wanted = 1 + static_cast<int>(size % door::kHighestPort);
     FUZZ_CHECK(door::PortNumberOf(door::WithPortNumber(portSpec, wanted)) == wanted);

@@ -1,7 +1,8 @@
 // How start-up takes the configuration and the drop record (ApplyConfig,
 // ApplyDropRecord), from a fuzzed configuration file and drop record. COMPORT=
 // is a port of 1-99 or none; the operator's name holds no control bytes; the
-// idle limit leaves room for a deadline of now plus the limit. The name is asked exactly when the record gives
+// idle limit leaves room for a deadline of now plus the limit. The name is asked exactly when the
+// record gives
 // "*" or no name, and an asked name is empty. A LOCAL port text makes a local
 // start unless the line comes from the command line. The port text is the
 // record's, unless COMPORT= rewrites it for a line not handed over: then it

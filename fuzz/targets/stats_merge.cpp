@@ -1,13 +1,12 @@
 // A save's merge into the statistics file's bytes (MergeChangesIntoFile), no
 // file on disk. The input gives a file, one run's changes to a caller's record
 // and header counters, and damage done to the file since the run loaded it.
-// A merge with no changes into the file as loaded gives back the bytes. A damaged file, a record gone
-// or holding another name is refused and left as it is. Otherwise only the
-// header and the caller's record change, the file still reads, and every count
-// (run, question, layout, signifier and answer totals, visits and questions
-// of the caller) never goes down and never turns negative, rising by the
-// run's increase up to 2147483647; the score sum stays within what the
-// questions can give, and the average follows them when they change.
+// A merge with no changes into the file as loaded gives back the bytes. A damaged file, a record
+// gone or holding another name is refused and left as it is. Otherwise only the header and the
+// caller's record change, the file still reads, and every count (run, question, layout, signifier
+// and answer totals, visits and questions of the caller) never goes down and never turns negative,
+// rising by the run's increase up to 2147483647; the score sum stays within what the questions can
+// give, and the average follows them when they change.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <string>
