@@ -1,12 +1,15 @@
 // A save's merge into the statistics file's bytes (MergeChangesIntoFile), no
 // file on disk. The input gives a file, one run's changes to a caller's record
 // and header counters, and damage done to the file since the run loaded it.
-// A merge with no changes into the file as loaded gives back the bytes. A damaged file, a record
-// gone or holding another name is refused and left as it is. Otherwise only the header and the
-// caller's record change, the file still reads, and every count (run, question, layout, signifier
-// and answer totals, visits and questions of the caller) never goes down and never turns negative,
-// rising by the run's increase up to 2147483647; the score sum stays within what the questions can
-// give, and the average follows them when they change.
+// A merge with no changes into the file as loaded gives back the bytes, but
+// for counts that wrapped before, which come back full. A damaged file, a
+// record gone or holding another name is refused and left as it is.
+// Otherwise only the header and the caller's record change, the file still
+// reads, and every count (run, question, layout, signifier and answer totals,
+// visits and questions of the caller) never goes down and never turns
+// negative, rising by the run's increase up to 2147483647; the score sum stays
+// within what the questions can give, and the average follows them when they
+// change.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <string>
@@ -35,6 +38,20 @@ void CheckCount(std::int32_t disk, std::int32_t merged, std::int64_t increase) {
   FUZZ_CHECK(merged >= disk);
   const std::int64_t expected = increase > 0 ? disk + increase : disk;
   FUZZ_CHECK(merged == std::min<std::int64_t>(expected, reading::kCountLimit));
+}
+
+// The file with its wrapped (negative) counts and the caller's made full, as
+// any save leaves them: what a merge of nothing gives back.
+std::string Mended(std::string bytes, std::int32_t index) {
+  auto* raw = reinterpret_cast<unsigned char*>(bytes.data());
+  const auto mend = [&](std::int64_t offset) {
+    if (reading::ReadInt32(raw + offset) < 0)
+      reading::WriteInt32(raw + offset, reading::kCountLimit);
+  };
+  for (const int offset : CounterOffsets()) mend(offset);
+  mend(reading::StatsRecordOffset(index) + PlayerRecord::kTimesIn);
+  mend(reading::StatsRecordOffset(index) + PlayerRecord::kTotalQuestions);
+  return bytes;
 }
 
 bool IsParsed(const std::string& bytes, reading::StatsContents& contents) {
@@ -115,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(targetReads && recordThere && sameName);
   const bool noChange = changes.header.bytes == changes.headerBefore.bytes &&
                         changes.player.bytes == changes.playerBefore.bytes && changes.readings == 0;
-  if (noChange && target == file) FUZZ_CHECK(merged == target);
+  if (noChange && target == file) FUZZ_CHECK(merged == Mended(target, changes.playerIndex));
 
   FUZZ_CHECK(merged.size() == target.size());
   reading::StatsContents after;
