@@ -77,7 +77,12 @@ bool IsLocalPort(std::string_view portSpec) {
 std::string WithPortNumber(std::string_view portSpec, int port) {
   std::string rewritten(portSpec);
   if (rewritten.size() < 4) return rewritten;
-  rewritten.replace(3, std::max<std::size_t>(DigitsFrom(portSpec, 3), 1), std::to_string(port));
+  // The number replaces the digits at the 4th character; when none stand there,
+  // the character there (a separator stays) and digits right after it, so that
+  // the text reads back as the new port and not as a longer number.
+  std::size_t length = DigitsFrom(portSpec, 3);
+  if (length == 0 && portSpec[3] != ':' && portSpec[3] != ',') length = 1 + DigitsFrom(portSpec, 4);
+  rewritten.replace(3, length, std::to_string(port));
   return rewritten;
 }
 

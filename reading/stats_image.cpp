@@ -36,7 +36,8 @@ StatsHeader MergeHeader(const StatsHeader& disk, const StatsChanges& run) {
   for (int n = 0; n < 12; ++n) raise(StatsHeader::kSignifierTotals + 4 * n);
   for (int n = 0; n < 14; ++n) raise(StatsHeader::kSentenceTotals + 4 * n);
 
-  // The sum stays within what the counted questions can give, and the average follows it.
+  // The sum stays within what the counted questions can give, and the average
+  // follows it when the run asked questions.
   const std::int32_t asked = merged.Get(StatsHeader::kQuestionsAsked);
   const std::int64_t scores =
       Increase(live.Get(StatsHeader::kScoreSum), before.Get(StatsHeader::kScoreSum));
@@ -44,7 +45,9 @@ StatsHeader MergeHeader(const StatsHeader& disk, const StatsChanges& run) {
     merged.Set(StatsHeader::kScoreSum,
                ScoreSumFor(std::int64_t{disk.Get(StatsHeader::kScoreSum)} + scores, asked));
   }
-  if (asked > 0) {
+  const bool questionsAsked = Increase(live.Get(StatsHeader::kQuestionsAsked),
+                                       before.Get(StatsHeader::kQuestionsAsked)) != 0;
+  if (asked > 0 && (scores != 0 || questionsAsked)) {
     merged.Set(StatsHeader::kScoreAverage, merged.Get(StatsHeader::kScoreSum) / asked);
   }
 

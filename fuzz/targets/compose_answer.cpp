@@ -1,13 +1,13 @@
 // Answer composition on a statistics header from the input: only the recent
 // topics and the sentence-type counters change; the newest topic is the
 // question's topic (cut or padded to 36 bytes) with the player number, the
-// older ones move down by one; and at least one sentence counter goes up.
+// older ones move down by one; and at least one sentence counter goes up by
+// one, never past 2147483647.
 #include "reading/compose_answer.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
-#include <climits>
 #include <string>
 
 #include "fuzz_check.h"
@@ -47,20 +47,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   expected.resize(StatsHeader::kTopicTextSize, ' ');
   FUZZ_CHECK(newest.substr(0, StatsHeader::kTopicTextSize) == expected);
 
+  // A counter stops at the top, and one that wrapped before (negative) comes
+  // back full when counted.
   bool raised = false;
-  bool atMost = false;
+  bool atTop = false;
   for (int k = 1; k <= 14; ++k) {
     const std::int32_t old = before.sentenceTotal(k);
     const std::int32_t now = header.sentenceTotal(k);
-    // A counter at the largest 32-bit value wraps today; its capping is being
-    // mended apart, so that one case is not judged here.
-    if (old == INT_MAX) {
-      atMost = true;
-      continue;
+    if (old < 0) {
+      FUZZ_CHECK(now == old || now == reading::kCountLimit);
+      raised = raised || now != old;
+    } else if (old == reading::kCountLimit) {
+      FUZZ_CHECK(now == old);
+      atTop = true;
+    } else {
+      FUZZ_CHECK(now == old || now == old + 1);
+      raised = raised || now == old + 1;
     }
-    FUZZ_CHECK(now == old || now == old + 1);
-    raised = raised || now == old + 1;
   }
-  FUZZ_CHECK(raised || atMost);
+  FUZZ_CHECK(raised || atTop);
   return 0;
 }

@@ -1,9 +1,11 @@
 // The configuration file: every text value stays within its line (no CR, LF or
-// end-of-file byte), numbers are finite, device paths carry no surrounding
-// blanks, and writing the text values back as KEY=value lines reads back the
-// same values.
+// end-of-file byte), the operator's names hold no control bytes, numbers are
+// finite, device paths carry no surrounding blanks, and writing the text
+// values back as KEY=value lines reads back the same values (a value may hold
+// its own key: SYSOPF=SYSOPF=x is the value SYSOPF=x).
 #include "door/config_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -11,15 +13,16 @@
 
 namespace {
 
+std::size_t Index(int port) {
+  return static_cast<std::size_t>(port - 1);
+}
+
 bool WithinLine(const std::string& value) {
   return value.find_first_of(std::string_view("\r\n\x1a", 3)) == std::string::npos;
 }
 
-// A value that still holds its own key (SYSOPF=SYSOSYSOPF=PF=x) would lose it
-// again when read back; that reading of nested keys is being mended apart, so
-// such values are left out of the round trip for now.
 void WriteBack(std::string& file, std::string_view key, const std::string& value) {
-  if (value.find(key) == std::string::npos) file += std::string(key) + value + "\r\n";
+  file += std::string(key) + value + "\r\n";
 }
 
 }  // namespace
@@ -29,6 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string* value :
        {&config.sysopFirst, &config.sysopLast, &config.doorFile, &config.irq, &config.extra}) {
     FUZZ_CHECK(WithinLine(*value));
+  }
+  for (const std::string* name : {&config.sysopFirst, &config.sysopLast}) {
+    FUZZ_CHECK(std::none_of(name->begin(), name->end(), fuzz::IsControl));
   }
   for (const auto& number : {config.maxTime, config.kbTime, config.comPort}) {
     FUZZ_CHECK(!number || std::isfinite(*number));
@@ -44,21 +50,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   WriteBack(file, "DOORFILE=", config.doorFile);
   WriteBack(file, "IRQ=", config.irq);
   WriteBack(file, "EXTRA=", config.extra);
-  for (int port = 1; port <= 4; ++port) {
-    WriteBack(file, "COM" + std::to_string(port) + "=", config.comDevices[port - 1]);
+  for (int port = 1; port <= door::kHighestPort; ++port) {
+    WriteBack(file, "COM" + std::to_string(port) + "=", config.comDevices[Index(port)]);
   }
   const door::DoorConfig again = door::ParseConfig(file);
-  const auto same = [&](const std::string& before, const std::string& after, std::string_view key) {
-    FUZZ_CHECK(before.find(key) != std::string::npos || before == after);
-  };
-  same(config.sysopFirst, again.sysopFirst, "SYSOPF=");
-  same(config.sysopLast, again.sysopLast, "SYSOPL=");
-  same(config.doorFile, again.doorFile, "DOORFILE=");
-  same(config.irq, again.irq, "IRQ=");
-  same(config.extra, again.extra, "EXTRA=");
-  for (int port = 1; port <= 4; ++port) {
-    same(config.comDevices[port - 1], again.comDevices[port - 1],
-         "COM" + std::to_string(port) + "=");
-  }
+  FUZZ_CHECK(again.sysopFirst == config.sysopFirst);
+  FUZZ_CHECK(again.sysopLast == config.sysopLast);
+  FUZZ_CHECK(again.doorFile == config.doorFile);
+  FUZZ_CHECK(again.irq == config.irq);
+  FUZZ_CHECK(again.extra == config.extra);
+  FUZZ_CHECK(again.comDevices == config.comDevices);
   return 0;
 }

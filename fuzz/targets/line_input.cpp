@@ -1,10 +1,11 @@
-// The line editor on the test platform: the input scripts line bytes and local
-// keys (at fuzzed moments) and picks the prompts the program asks. Nothing from
-// the line becomes a local key: the door ends with code 0 only when F8 was
-// pressed on the local keyboard. An answer holds only printable bytes, fits its
-// prompt's length, holds only the prompt's allowed keys (or is its default),
-// and outside word wrap no ";" (what follows one is stacked for later
-// prompts); the More prompt answers one of its three choices.
+// The line editor on the test platform, on a line that may speak telnet and
+// UTF-8: the input scripts line bytes and local keys (at fuzzed moments) and
+// picks the prompts the program asks. Nothing from the line becomes a local
+// key: the door ends with code 0 only when F8 was pressed on the local
+// keyboard. An answer holds only printable bytes, fits its prompt's length,
+// holds only the prompt's allowed keys (or is its default), and outside word
+// wrap no ";" (what follows one is stacked for later prompts); the More prompt
+// answers one of its three choices.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <string>
@@ -77,6 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   door.CallerName = "JOHN SMITH";
   door.ErrLogName = "/dev/null";
   door.AnsiMode = input.ConsumeBool();
+  // The line may speak telnet and UTF-8: its protocol bytes go through the same editor.
+  door.callerLine.started = true;
+  door.callerLine.telnet = input.ConsumeBool();
+  door.callerLine.utf8 = input.ConsumeBool();
   door.ComPort = 1;
   door.SessionStart = door::ClockNow(door);
   door.SessionEnd = door.SessionStart + 12 * 3600;

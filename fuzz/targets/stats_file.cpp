@@ -1,114 +1,74 @@
-// The statistics file, through a file on disk until the file code has a pure
-// entry point. A file that loads gives a caller record within the player count;
-// saving right after succeeds, adds exactly this run to the header's run
-// counter and the caller's visits, changes no other header field but the
-// day's counter and the average it recomputes, leaves every other caller's
-// record as it was, and the saved file loads again to the same caller.
-#include "reading/stats_file.h"
-
-#include <unistd.h>
-
-#include <climits>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <memory>
+// The statistics file taken apart (ParseStatsFile), no file on disk. A file it
+// refuses is damaged (code 9, naming the file); a file it takes holds a player
+// count of 0 to the most callers and every record the count promises, and the
+// header and records are the file's bytes as they stand. The caller's record
+// found by name is the first that matches it, a-z counting as A-Z. Counting a
+// run raises the run counters, never lowers them nor turns them negative.
 #include <string>
 
 #include "fuzz_check.h"
-#include "reading/session_state.h"
+#include "reading/calendar.h"
+#include "reading/stats_image.h"
 
 namespace {
 
-constexpr std::size_t kRecordsStart = 557;  // where record 1 starts; the header fills bytes 1-556
-constexpr std::string_view kCaller = "JOHN SMITH";
-constexpr std::string_view kToday = "01-15-2026";
+constexpr std::int32_t kTodayNumber = 20468;
 
-// One file per fuzzing process, in memory where the machine has /dev/shm.
-std::string FilePath() {
-  const std::filesystem::path shm = "/dev/shm";
-  const std::filesystem::path base =
-      std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path();
-  return (base / ("veilcard-fuzz-" + std::to_string(::getpid()) + ".STS")).string();
+char Folded(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
 }
 
-// Removes the file when an input is done, so that no run leaves one behind.
-struct RemovedAfterwards {
-  const std::string& path;
-  ~RemovedAfterwards() {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
+bool SameName(const std::string& a, const std::string& b) {
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (Folded(a[i]) != Folded(b[i])) return false;
   }
-};
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::int32_t Int32At(std::string_view bytes, std::size_t offset) {
-  return reading::ReadInt32(reinterpret_cast<const unsigned char*>(bytes.data() + offset));
-}
-
-// A visit count already at the largest 32-bit value overflows when the run is
-// counted; capping the counters is being mended apart, so such files are
-// skipped for now.
-bool HoldsFullCounter(std::string_view bytes) {
-  for (std::size_t at = kRecordsStart; at + reading::PlayerRecord::kSize <= bytes.size();
-       at += reading::PlayerRecord::kSize) {
-    if (Int32At(bytes, at + reading::PlayerRecord::kTimesIn) == INT_MAX) return true;
-  }
-  return false;
-}
-
-std::uint32_t Counter(std::string_view bytes, int offset) {
-  return static_cast<std::uint32_t>(Int32At(bytes, static_cast<std::size_t>(offset)));
+  return true;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string path = FilePath();
-  const std::string_view original = fuzz::Bytes(data, size);
-  if (HoldsFullCounter(original)) return 0;
-  const RemovedAfterwards removed{path};
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(original.data(), size);
-
-  auto session = std::make_unique<reading::SessionState>();
-  if (const auto fault = reading::LoadStatisticsFile(path, kCaller, kToday, *session)) {
-    FUZZ_CHECK(fault->code == 9 && !fault->message.empty());
+  using reading::StatsHeader;
+  const std::string_view bytes = fuzz::Bytes(data, size);
+  reading::StatsContents contents;
+  if (const auto fault = reading::ParseStatsFile(bytes, contents)) {
+    FUZZ_CHECK(fault->code == 9 && fault->message.starts_with("AUGURY.STS is damaged"));
     return 0;
   }
-  const std::int32_t index = session->currentPlayer;
-  FUZZ_CHECK(index >= 1 && index <= session->playerCount);
-  FUZZ_CHECK(session->players.size() == static_cast<std::size_t>(session->playerCount) + 2);
-  const std::string loaded = ReadAll(path);
-
-  FUZZ_CHECK(!reading::SaveStatisticsFile(path, *session));
-  const std::string saved = ReadAll(path);
-  FUZZ_CHECK(saved.size() == loaded.size());
-  using reading::StatsHeader;
-  FUZZ_CHECK(Counter(saved, StatsHeader::kTimesInvoked) ==
-             Counter(loaded, StatsHeader::kTimesInvoked) + 1);
-  FUZZ_CHECK(saved[0] == loaded[0]);
-  for (int at = 1; at <= StatsHeader::kSize; at += 4) {
-    if (at == StatsHeader::kTimesInvoked || at == StatsHeader::kCounterDate ||
-        at == StatsHeader::kTimesToday || at == StatsHeader::kScoreAverage) {
-      continue;
-    }
-    FUZZ_CHECK(saved.compare(static_cast<std::size_t>(at), 4, loaded, static_cast<std::size_t>(at),
-                             4) == 0);
+  const std::int32_t count = contents.header.Get(StatsHeader::kPlayerCount);
+  FUZZ_CHECK(count >= 0 && count <= reading::kMaxPlayers);
+  FUZZ_CHECK(static_cast<std::int64_t>(size) >= reading::StatsRecordOffset(count + 1));
+  FUZZ_CHECK(contents.players.size() == static_cast<std::size_t>(count) + 1);
+  FUZZ_CHECK(bytes.substr(1, StatsHeader::kSize) ==
+             std::string_view(reinterpret_cast<const char*>(&contents.header.bytes[1]),
+                              StatsHeader::kSize));
+  for (std::int32_t k = 1; k <= count; ++k) {
+    const auto& record = contents.players[static_cast<std::size_t>(k)].bytes;
+    FUZZ_CHECK(
+        bytes.substr(static_cast<std::size_t>(reading::StatsRecordOffset(k)), record.size()) ==
+        std::string_view(reinterpret_cast<const char*>(record.data()), record.size()));
   }
-  const std::size_t record = kRecordsStart + reading::PlayerRecord::kSize * (index - 1);
-  FUZZ_CHECK(Counter(saved, static_cast<int>(record) + reading::PlayerRecord::kTimesIn) ==
-             Counter(loaded, static_cast<int>(record) + reading::PlayerRecord::kTimesIn) + 1);
-  FUZZ_CHECK(saved.compare(kRecordsStart, record - kRecordsStart, loaded, kRecordsStart,
-                           record - kRecordsStart) == 0);
-  const std::size_t after = record + reading::PlayerRecord::kSize;
-  FUZZ_CHECK(saved.compare(after, std::string::npos, loaded, after, std::string::npos) == 0);
 
-  auto again = std::make_unique<reading::SessionState>();
-  FUZZ_CHECK(!reading::LoadStatisticsFile(path, kCaller, kToday, *again));
-  FUZZ_CHECK(again->currentPlayer == index && again->playerCount == session->playerCount);
+  // The caller is named as the first record's name read in upper case.
+  reading::PlayerRecord key;
+  if (count > 0) key.setName(contents.players[1].name());
+  for (auto& c : key.bytes) c = static_cast<unsigned char>(Folded(static_cast<char>(c)));
+  const std::int32_t found = reading::FindPlayer(contents.players, count, key);
+  FUZZ_CHECK(found >= 0 && found <= count);
+  for (std::int32_t k = 1; k < (found == 0 ? count + 1 : found); ++k) {
+    FUZZ_CHECK(!SameName(contents.players[static_cast<std::size_t>(k)].name(), key.name()));
+  }
+  if (found > 0) {
+    FUZZ_CHECK(SameName(contents.players[static_cast<std::size_t>(found)].name(), key.name()));
+  }
+  FUZZ_CHECK(count == 0 || found == 1);
+
+  StatsHeader header = contents.header;
+  static const std::string today = reading::DateText(kTodayNumber);
+  reading::CountRun(header, today, kTodayNumber);
+  const std::int32_t before = contents.header.Get(StatsHeader::kTimesInvoked);
+  const std::int32_t after = header.Get(StatsHeader::kTimesInvoked);
+  FUZZ_CHECK(after >= 0 && (before < 0 || after >= before));
+  FUZZ_CHECK(header.Get(StatsHeader::kTimesToday) >= 1);
   return 0;
 }

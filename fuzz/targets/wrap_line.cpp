@@ -1,7 +1,8 @@
 // Word wrapping: the first byte picks the width (-80..80; a negative width
 // justifies). Every line is exactly as wide as asked, each call takes
 // something off the text, and the lines hold the text's non-blank bytes, none
-// lost, none added, in their order.
+// lost, none added, in their order. Width 0 gives an empty line and takes
+// the whole text, so that a loop over the lines ends.
 #include "reading/wrap_line.h"
 
 #include <cstdlib>
@@ -24,10 +25,12 @@ std::string NonBlank(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const int width = data[0] % 161 - 80;
-  // Width 0 (no caller asks for it) makes no progress; its mending is under way.
-  if (width == 0) return 0;
   std::string text(fuzz::Bytes(data + 1, size - 1));
   const std::string original = text;
+  if (width == 0) {
+    FUZZ_CHECK(reading::WrapLine(text, 0).empty() && text.empty());
+    return 0;
+  }
   std::string lines;
   do {
     const std::size_t before = text.size();

@@ -99,5 +99,20 @@ TEST(WithPortNumber, ReplacesTheWholeNumber) {
   EXPECT_EQ(WithPortNumber("COM", 3), "COM");
 }
 
+// The rewritten text reads back as the new port, whatever stood at the 4th character.
+TEST(WithPortNumber, ReadsBackAsTheNewPort) {
+  struct Case {
+    const char* portSpec;
+    const char* rewritten;
+  } cases[] = {
+      {"COM:2400", "COM3:2400"}, {"COM,2400", "COM3,2400"},    {"COMX5:2400", "COM3:2400"},
+      {"COOM4M0:0", "COO3M0:0"}, {"COM 12:2400", "COM3:2400"}, {"COM1 2400", "COM3 2400"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WithPortNumber(c.portSpec, 3), c.rewritten) << c.portSpec;
+    EXPECT_EQ(PortNumberOf(WithPortNumber(c.portSpec, 3)), 3) << c.portSpec;
+  }
+}
+
 }  // namespace
 }  // namespace door

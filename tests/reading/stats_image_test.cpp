@@ -203,6 +203,37 @@ TEST(StatsImage, AMergeAddsTheRunsIncrementsToWhatIsOnDisk) {
   EXPECT_EQ(after.players[1].timesIn(), 10) << "only the caller's record changes";
 }
 
+// The average is the sum over the questions; a run that asked none leaves it as
+// the file has it, so a merge of nothing gives back the file's bytes.
+TEST(StatsImage, OnlyARunWithQuestionsRecomputesTheAverage) {
+  std::string file = FileOf(1, 30);
+  auto* raw = reinterpret_cast<unsigned char*>(file.data());
+  WriteInt32(raw + StatsHeader::kScoreSum, 7);
+  WriteInt32(raw + StatsHeader::kScoreAverage, 7);  // not 7 / 30
+  StatsContents loaded;
+  ASSERT_FALSE(ParseStatsFile(file, loaded));
+  StatsChanges nothing;
+  nothing.playerIndex = 1;
+  nothing.headerBefore = nothing.header = loaded.header;
+  nothing.playerBefore = nothing.player = loaded.players[1];
+  std::string bytes = file;
+  ASSERT_FALSE(MergeChangesIntoFile(bytes, nothing));
+  EXPECT_EQ(bytes, file);
+
+  StatsChanges visit = nothing;
+  visit.player.setTimesIn(31);
+  ASSERT_FALSE(MergeChangesIntoFile(bytes, visit));
+  StatsContents after;
+  ASSERT_FALSE(ParseStatsFile(bytes, after));
+  EXPECT_EQ(after.players[1].timesIn(), 31);
+  EXPECT_EQ(after.header.Get(StatsHeader::kScoreAverage), 7);
+
+  ASSERT_FALSE(MergeChangesIntoFile(bytes, OneReading(file, 1)));
+  ASSERT_FALSE(ParseStatsFile(bytes, after));
+  EXPECT_EQ(after.header.Get(StatsHeader::kScoreAverage),
+            after.header.Get(StatsHeader::kScoreSum) / 31);
+}
+
 TEST(StatsImage, EveryCountOfAFullFileStaysAtTheTop) {
   std::string bytes = FileOf(1, kTop);
   const StatsChanges run = OneReading(bytes, 1);
