@@ -11,10 +11,7 @@ namespace {
 
 class LoadCardTextsTest : public door::DoorTest {
  protected:
-  std::string ErrorLog() {
-    std::ifstream in("AUGURY.ERR", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  std::string ErrorLog() { return support::ReadFile("AUGURY.ERR"); }
   CardStore store;
 };
 
