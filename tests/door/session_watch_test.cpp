@@ -114,9 +114,11 @@ TEST_F(SessionWatchTest, ASendDeadlineFollowsTheEarlierLimit) {
   door.IdleLimit = 300;
   door.IdleDeadline = ClockNow(door) + 100;
   door.SessionEnd = ClockNow(door) + 50;
-  EXPECT_NEAR(LineSendDeadline(door), io.MonotonicMillis() + 50'000, 1000);
+  EXPECT_NEAR(static_cast<double>(LineSendDeadline(door)),
+              static_cast<double>(io.MonotonicMillis() + 50'000), 1000);
   door.SessionEnd = ClockNow(door) + 500;
-  EXPECT_NEAR(LineSendDeadline(door), io.MonotonicMillis() + 100'000, 1000);
+  EXPECT_NEAR(static_cast<double>(LineSendDeadline(door)),
+              static_cast<double>(io.MonotonicMillis() + 100'000), 1000);
   door.TimeCheckOff = true;
   EXPECT_EQ(LineSendDeadline(door), 0);
 }

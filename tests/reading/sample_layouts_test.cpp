@@ -190,8 +190,8 @@ TEST_P(SampleLayout, EveryPositionIsShadedBeforeTheDeal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, SampleLayout, testing::ValuesIn(kLayouts),
-                         [](const testing::TestParamInfo<LayoutCase>& info) {
-                           return std::string("CL") + std::to_string(info.index + 1);
+                         [](const testing::TestParamInfo<LayoutCase>& c) {
+                           return std::string("CL") + std::to_string(c.index + 1);
                          });
 
 TEST(SampleScreen, LeavesTheDoorsAreasFreeAndNeverScrolls) {
