@@ -19,12 +19,7 @@ class SessionWatchTest : public DoorTest {
     return ExitCodeOf([&] { LineInput(door, 7, 70, 0, "", 7, "", "? "); });
   }
   long Bells() const { return std::count(io.lineOutput.begin(), io.lineOutput.end(), '\a'); }
-  static std::string FileText(const char* name) {
-    std::ifstream file(name, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-  }
+  static std::string FileText(const char* name) { return support::ReadFile(name); }
 };
 
 TEST_F(SessionWatchTest, ACallerTypingSteadilyStillHearsABellOnceAMinute) {

@@ -153,8 +153,8 @@ class PackCardsTool : public ::testing::Test {
 };
 
 TEST_F(PackCardsTool, RefusesACharacterOutsideTheAlphabetAndWritesNothing) {
-  std::ofstream(dir_ / "cards.txt")
-      << "# bad\nname: Ace of Cups\nshows: A cup \xE2\x80\x94 full.\n";
+  support::WriteFile(dir_ / "cards.txt",
+                     "# bad\nname: Ace of Cups\nshows: A cup \xE2\x80\x94 full.\n");
   std::string errors;
   EXPECT_NE(RunPacker(dir_ / "cards.txt", dir_ / "OUT.OVL", errors), 0);
   EXPECT_NE(errors.find("line 3: column 14: the character '\xE2\x80\x94' (bytes E2 80 94) is not "
@@ -165,7 +165,7 @@ TEST_F(PackCardsTool, RefusesACharacterOutsideTheAlphabetAndWritesNothing) {
 }
 
 TEST_F(PackCardsTool, RefusesASourceWithoutAll78Cards) {
-  std::ofstream(dir_ / "cards.txt") << kTwoCards;
+  support::WriteFile(dir_ / "cards.txt", kTwoCards);
   std::string errors;
   EXPECT_NE(RunPacker(dir_ / "cards.txt", dir_ / "OUT.OVL", errors), 0);
   EXPECT_NE(errors.find("holds 2 cards; the deck needs 78"), std::string::npos) << errors;
