@@ -7,13 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/locked_file.h"
 #include "reading/stats_file.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -64,11 +63,6 @@ double TimeMillis(Step step) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void Fail(const char* what, const std::optional<reading::StatsFault>& fault) {
   std::fprintf(stderr, "%s: %s\n", what, fault->message.c_str());
   std::exit(1);
@@ -77,10 +71,10 @@ void Fail(const char* what, const std::optional<reading::StatsFault>& fault) {
 }  // namespace
 
 int main() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "veilcard-bench-XXXXXX").string();
-  const std::string directory = ::mkdtemp(pattern.data());
+  const support::TempDir scratch("veilcard-bench");
+  const std::string directory = scratch.string();
   const std::string path = directory + "/AUGURY.STS";
-  { std::ofstream(path, std::ios::binary) << BuildFile(); }
+  support::WriteFile(path, BuildFile());
   std::printf("statistics file: %d callers, %zu bytes, in %s\n", kCallers,
               static_cast<std::size_t>(std::filesystem::file_size(path)), directory.c_str());
 
@@ -112,11 +106,11 @@ int main() {
     session.statsHeader.Add(reading::StatsHeader::kScoreSum, 1);
     session.player.setTotalQuestions(session.player.totalQuestions() + 1);
 
-    const std::string before = ReadAll(path);
+    const std::string before = support::ReadFile(path);
     save.push_back(TimeMillis([&] {
       if (auto fault = reading::SaveStatisticsFile(path, session)) Fail("save", fault);
     }));
-    const std::string after = ReadAll(path);
+    const std::string after = support::ReadFile(path);
     const std::size_t record = 557 + 44 * std::size_t(session.currentPlayer - 1);
     std::size_t elsewhere = 0;
     for (std::size_t i = 0; i < after.size(); ++i) {
@@ -146,6 +140,5 @@ int main() {
   std::printf("lock and fdatasync alone       %8.3f ms\n", Median(sync));
   std::printf("save (header + one record, with fdatasync) %8.3f ms; bytes written: %d\n",
               Median(save), reading::StatsHeader::kSize + reading::PlayerRecord::kSize);
-  std::filesystem::remove_all(directory);
   return sink == 0 ? 1 : 0;
 }

@@ -6,7 +6,7 @@
 // keys is the number of pauses to pass (each one a key press); the screen is
 // taken at the next pause, or after the last card when keys is larger. The
 // output holds the 25 x 80 cells, each as its code page 437 byte followed by
-// its attribute; tools/render_layouts.py --real draws it as a PNG.
+// its attribute; tools/render_layouts.py draws it as a PNG.
 #include <filesystem>
 #include <fstream>
 #include <iostream>

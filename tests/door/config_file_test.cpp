@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/test_support.h"
+
 namespace door {
 namespace {
 
@@ -82,18 +84,10 @@ TEST(ParseConfig, OperatorNamesLoseControlBytes) {
 
 class ConfigSearch : public ::testing::Test {
  protected:
-  void SetUp() override {
-    directory_ =
-        std::filesystem::temp_directory_path() /
-        ("veilcard-cfg-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(directory_);
-    std::filesystem::create_directories(directory_);
-  }
-  void TearDown() override { std::filesystem::remove_all(directory_); }
-  void Touch(const std::string& name) { std::ofstream(directory_ / name) << "x"; }
+  void Touch(const std::string& name) { support::WriteFile(directory_ / name, "x"); }
   std::string First() { return FirstConfigFile(directory_.string()); }
-  std::filesystem::path directory_;
+  support::TempDir temp_{"veilcard-cfg"};
+  std::filesystem::path directory_ = temp_.path();
 };
 
 TEST_F(ConfigSearch, NoneFoundIsEmpty) {

@@ -12,6 +12,7 @@
 #include "door/door_exit.h"
 #include "door/session.h"
 #include "platform/test_platform.h"
+#include "support/test_support.h"
 
 namespace door {
 
@@ -33,30 +34,13 @@ class DoorTest : public ::testing::Test {
     io.OpenLine({});
   }
 
-  void SetUp() override {
-    original_ = std::filesystem::current_path();
-    folder_ = std::filesystem::temp_directory_path() /
-              ("veilcard-door-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    std::filesystem::current_path(folder_);
-  }
-
-  void TearDown() override {
-    std::filesystem::current_path(original_);
-    std::filesystem::remove_all(folder_);
-  }
+  void SetUp() override { folder_.emplace("veilcard-door"); }
+  void TearDown() override { folder_.reset(); }
 
   // Runs the door code and gives the exit code it ended with, or nullopt when it
   // returned normally.
   static std::optional<int> ExitCodeOf(const std::function<void()>& run) {
-    try {
-      run();
-    } catch (const ExitRequest& request) {
-      return request.code;
-    }
-    return std::nullopt;
+    return support::ExitCodeOf(run);
   }
 
   // Milliseconds from now on the monotonic clock, for scripted arrivals.
@@ -73,8 +57,7 @@ class DoorTest : public ::testing::Test {
   DoorState door;
 
  private:
-  std::filesystem::path original_;
-  std::filesystem::path folder_;
+  std::optional<support::TempCurrentDir> folder_;
 };
 
 }  // namespace door

@@ -4,18 +4,14 @@
 #include <sstream>
 
 #include "door_fixture.h"
+#include "support/test_support.h"
 
 namespace door {
 namespace {
 
 class ErrorReportTest : public DoorTest {
  protected:
-  static std::string LogText() {
-    std::ifstream file("AUGURY.ERR", std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-  }
+  static std::string LogText() { return support::ReadFile("AUGURY.ERR"); }
 };
 
 struct MessageCase {
@@ -78,12 +74,9 @@ TEST_F(ErrorReportTest, ALogThatCannotBeWrittenStillShowsTheMessageAndEndsTheDoo
 }
 
 TEST_F(ErrorReportTest, AnExistingLogInAnotherCaseIsAppendedTo) {
-  { std::ofstream("augury.err", std::ios::binary) << "old\r\n"; }
+  support::WriteFile("augury.err", "old\r\n");
   EXPECT_EQ(ExitCodeOf([&] { ErrorReport(door, -7, "x"); }), 7);
-  std::ifstream file("augury.err", std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  EXPECT_EQ(text.str(), "old\r\nx has dropped carrier!\r\n");
+  EXPECT_EQ(support::ReadFile("augury.err"), "old\r\nx has dropped carrier!\r\n");
 }
 
 TEST_F(ErrorReportTest, AnOpenFailureNamesTheFileAndTheReasonOnItsSecondLine) {
@@ -123,7 +116,7 @@ TEST_F(ErrorReportTest, OutsideTheDoorDirectoryNoLogIsCreatedButAnExistingOneIsA
             9);
   EXPECT_EQ(io.localOutput, "AUGURY.OVL is missing.\r\n");
   EXPECT_FALSE(std::filesystem::exists("AUGURY.ERR"));
-  { std::ofstream("AUGURY.ERR", std::ios::binary) << "old\r\n"; }
+  support::WriteFile("AUGURY.ERR", "old\r\n");
   EXPECT_EQ(ExitCodeOf([&] { ErrorReportOutsideDoorDirectory(door, 9, "AUGURY.OVL is missing."); }),
             9);
   EXPECT_EQ(LogText(), "old\r\nAUGURY.OVL is missing.\r\n");

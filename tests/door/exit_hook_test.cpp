@@ -20,16 +20,16 @@ TEST_F(ExitHookTest, EveryEndRunsTheStepOnceBeforeTheLineCloses) {
   } cases[] = {
       {"DoorExit", [](DoorState& d, platform::TestPlatform&) { DoorExit(d, 0); }, 0},
       {"carrier loss",
-       [](DoorState& d, platform::TestPlatform& io) {
-         io.SetCarrier(false);
+       [](DoorState& d, platform::TestPlatform& machine) {
+         machine.SetCarrier(false);
          CheckCarrier(d);
        },
        7},
       {"an error report", [](DoorState& d, platform::TestPlatform&) { ErrorReport(d, -8, "X"); },
        8},
       {"F8",
-       [](DoorState& d, platform::TestPlatform& io) {
-         io.QueueLocalKey(platform::TestPlatform::F8);
+       [](DoorState& d, platform::TestPlatform& machine) {
+         machine.QueueLocalKey(platform::TestPlatform::F8);
          LineInput(d, 7, 1, 0, "", 7, "", "");
        },
        0},

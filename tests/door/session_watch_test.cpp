@@ -19,12 +19,7 @@ class SessionWatchTest : public DoorTest {
     return ExitCodeOf([&] { LineInput(door, 7, 70, 0, "", 7, "", "? "); });
   }
   long Bells() const { return std::count(io.lineOutput.begin(), io.lineOutput.end(), '\a'); }
-  static std::string FileText(const char* name) {
-    std::ifstream file(name, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-  }
+  static std::string FileText(const char* name) { return support::ReadFile(name); }
 };
 
 TEST_F(SessionWatchTest, ACallerTypingSteadilyStillHearsABellOnceAMinute) {
@@ -114,9 +109,11 @@ TEST_F(SessionWatchTest, ASendDeadlineFollowsTheEarlierLimit) {
   door.IdleLimit = 300;
   door.IdleDeadline = ClockNow(door) + 100;
   door.SessionEnd = ClockNow(door) + 50;
-  EXPECT_NEAR(LineSendDeadline(door), io.MonotonicMillis() + 50'000, 1000);
+  EXPECT_NEAR(static_cast<double>(LineSendDeadline(door)),
+              static_cast<double>(io.MonotonicMillis() + 50'000), 1000);
   door.SessionEnd = ClockNow(door) + 500;
-  EXPECT_NEAR(LineSendDeadline(door), io.MonotonicMillis() + 100'000, 1000);
+  EXPECT_NEAR(static_cast<double>(LineSendDeadline(door)),
+              static_cast<double>(io.MonotonicMillis() + 100'000), 1000);
   door.TimeCheckOff = true;
   EXPECT_EQ(LineSendDeadline(door), 0);
 }

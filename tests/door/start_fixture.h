@@ -11,6 +11,7 @@
 #include "door/door_exit.h"
 #include "door/session.h"
 #include "platform/test_platform.h"
+#include "support/test_support.h"
 
 namespace door {
 
@@ -19,30 +20,17 @@ namespace door {
 class StartFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    directory_ = std::filesystem::temp_directory_path() /
-                 ("veilcard-start-" + std::to_string(::getpid()) + "-" + test->test_suite_name() +
-                  "-" + test->name());
-    std::filesystem::remove_all(directory_);
-    std::filesystem::create_directories(directory_);
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(directory_);
+    directory_.emplace("veilcard-start");
     door.ProgramTitle = "Veilcard!  v1.1";
     door.HelpName = "AUGURY.HLP";
     door.ErrLogName = "AUGURY.ERR";
   }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(directory_);
-  }
+  void TearDown() override { directory_.reset(); }
 
   static void Write(const std::string& name, const std::string& contents) {
-    std::ofstream(name, std::ios::binary) << contents;
+    support::WriteFile(name, contents);
   }
-  static std::string Read(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  static std::string Read(const std::string& name) { return support::ReadFile(name); }
   static std::string Fixture(const std::string& name) {
     return Read(std::string(VEILCARD_SOURCE_DIR) + "/tests/door/fixtures/" + name);
   }
@@ -54,20 +42,14 @@ class StartFixture : public ::testing::Test {
   // Runs a door routine; the exit code when it ends the door, else -1.
   template <typename Routine>
   int ExitCodeOf(Routine routine) {
-    try {
-      routine();
-    } catch (const ExitRequest& request) {
-      return request.code;
-    }
-    return -1;
+    return support::ExitCodeOf(routine).value_or(-1);
   }
 
   platform::TestPlatform io;
   DoorState door{io};
 
  private:
-  std::filesystem::path directory_;
-  std::filesystem::path previous_;
+  std::optional<support::TempCurrentDir> directory_;
 };
 
 }  // namespace door

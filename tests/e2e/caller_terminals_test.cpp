@@ -246,17 +246,7 @@ class TelnetCaller : public CallerSide {
 
 class CallerTerminals : public ::testing::Test {
  protected:
-  CallerTerminals() {
-    std::string pattern = (fs::temp_directory_path() / "veilcard-terminals-XXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
-    for (const auto& entry : fs::directory_iterator(fs::path(VEILCARD_SOURCE_DIR) / "data")) {
-      if (entry.is_regular_file()) fs::copy_file(entry.path(), dir_ / entry.path().filename());
-    }
-  }
-  ~CallerTerminals() override {
-    std::error_code error;
-    fs::remove_all(dir_, error);
-  }
+  CallerTerminals() { CopySampleFiles(dir_); }
 
   void Configure(const std::string& line, const std::string& extra = "") {
     WriteBytes(dir_ / "VEILCARD.CFG",
@@ -304,7 +294,8 @@ class CallerTerminals : public ::testing::Test {
     ASSERT_TRUE(caller.Wait("Thanks for using Veilcard Version 1.2!"));
   }
 
-  fs::path dir_;
+  support::TempDir temp_{"veilcard-terminals"};
+  fs::path dir_ = temp_.path();
 };
 
 // The inetd case: the door's standard I/O is the caller's TCP connection, and

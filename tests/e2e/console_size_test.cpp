@@ -19,17 +19,7 @@ namespace fs = std::filesystem;
 
 class ConsoleSize : public ::testing::Test {
  protected:
-  ConsoleSize() {
-    std::string pattern = (fs::temp_directory_path() / "veilcard-console-XXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
-    for (const auto& entry : fs::directory_iterator(fs::path(VEILCARD_SOURCE_DIR) / "data")) {
-      if (entry.is_regular_file()) fs::copy_file(entry.path(), dir_ / entry.path().filename());
-    }
-  }
-  ~ConsoleSize() override {
-    std::error_code error;
-    fs::remove_all(dir_, error);
-  }
+  ConsoleSize() { CopySampleFiles(dir_); }
 
   PtySession::Options Console(int rows, int cols, const std::string& locale) {
     PtySession::Options options;
@@ -69,7 +59,8 @@ class ConsoleSize : public ::testing::Test {
     ASSERT_TRUE(door.WaitScreen("Press any key to continue: ")) << Dump(door.Screen());
   }
 
-  fs::path dir_;
+  support::TempDir temp_{"veilcard-console"};
+  fs::path dir_ = temp_.path();
 };
 
 TEST_F(ConsoleSize, EightyByTwentyFourKeepsTheStatusRowsAndRedrawsOnResize) {

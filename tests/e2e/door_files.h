@@ -1,11 +1,12 @@
 #pragma once
 
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
+
+#include "support/test_support.h"
 
 // Files and texts the end-to-end runs of the door share: reading and writing
 // whole files, today's date as the door writes it, door output without its
@@ -13,14 +14,36 @@
 namespace e2e {
 
 inline std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return support::ReadFile(path);
 }
-
 inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  support::WriteFile(path, bytes);
 }
 
+// Copies the sample door directory (every file of data/) into dir.
+inline void CopySampleFiles(const std::filesystem::path& dir) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(VEILCARD_SOURCE_DIR) / "data")) {
+    if (entry.is_regular_file())
+      std::filesystem::copy_file(entry.path(), dir / entry.path().filename());
+  }
+}
+
+// Puts this process, and so every door it starts, in a time zone where it is
+// about noon now: no run of a test can cross midnight, so the date the door
+// uses is the date the test expects.
+inline bool PinNoonZone() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  const int hoursWest = utc.tm_hour - 12;  // a POSIX zone counts hours west of UTC
+  ::setenv("TZ", ("NOON" + std::to_string(hoursWest)).c_str(), 1);
+  ::tzset();
+  return true;
+}
+inline const bool kNoonZonePinned = PinNoonZone();
+
+// Today's date as the door writes it, "MM-DD-YYYY".
 inline std::string Today() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};

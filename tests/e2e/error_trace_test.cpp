@@ -40,8 +40,6 @@ RunAs Unprivileged() {
 class ErrorTrace : public ::testing::Test {
  protected:
   ErrorTrace() {
-    std::string pattern = (fs::temp_directory_path() / "veilcard-errors-XXXXXX").string();
-    base_ = ::mkdtemp(pattern.data());
     dir_ = base_ / "door";
     fs::create_directory(dir_);
     fs::permissions(base_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
@@ -50,15 +48,12 @@ class ErrorTrace : public ::testing::Test {
     if (mounted_) ::umount2(dir_.c_str(), MNT_DETACH);
     std::error_code error;
     fs::permissions(dir_, fs::perms::owner_all, error);
-    fs::remove_all(base_, error);
   }
 
   // The sample installation, a caller ANN LEE in DOOR.SYS and a configuration
   // that puts her on the line given.
   void Install(const std::string& line) {
-    for (const auto& entry : fs::directory_iterator(fs::path(VEILCARD_SOURCE_DIR) / "data")) {
-      if (entry.is_regular_file()) fs::copy_file(entry.path(), dir_ / entry.path().filename());
-    }
+    CopySampleFiles(dir_);
     WriteBytes(dir_ / "VEILCARD.CFG",
                "SYSOPF=Sam\r\nSYSOPL=Sysop\r\nDOORFILE=DOOR.SYS\r\nCOM1=" + line + "\r\n");
     WriteBytes(dir_ / "DOOR.SYS", DoorSysFor("GR"));
@@ -110,7 +105,8 @@ class ErrorTrace : public ::testing::Test {
     return end.value_or(ProgramEnd{});
   }
 
-  fs::path base_;
+  support::TempDir temp_{"veilcard-errors"};
+  fs::path base_ = temp_.path();
   fs::path dir_;
   bool mounted_ = false;
 };

@@ -79,17 +79,7 @@ std::string Door32Sys(int commType, int handle) {
 
 class Handoff : public ::testing::Test {
  protected:
-  Handoff() {
-    std::string pattern = (fs::temp_directory_path() / "veilcard-handoff-XXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
-    for (const auto& entry : fs::directory_iterator(fs::path(VEILCARD_SOURCE_DIR) / "data")) {
-      if (entry.is_regular_file()) fs::copy_file(entry.path(), dir_ / entry.path().filename());
-    }
-  }
-  ~Handoff() override {
-    std::error_code error;
-    fs::remove_all(dir_, error);
-  }
+  Handoff() { CopySampleFiles(dir_); }
 
   void WriteConfig(const std::string& doorFile, const std::string& more = "") {
     WriteBytes(dir_ / "VEILCARD.CFG",
@@ -163,7 +153,8 @@ class Handoff : public ::testing::Test {
               std::string::npos);
   }
 
-  fs::path dir_;
+  support::TempDir temp_{"veilcard-handoff"};
+  fs::path dir_ = temp_.path();
 };
 
 // A DOOR32 board accepts the caller's connection, writes comm type 2 with the

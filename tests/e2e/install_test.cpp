@@ -19,16 +19,8 @@ namespace fs = std::filesystem;
 
 class Install : public ::testing::Test {
  protected:
-  Install() {
-    std::string pattern = (fs::temp_directory_path() / "veilcard-install-XXXXXX").string();
-    root_ = ::mkdtemp(pattern.data());
-  }
-  ~Install() override {
-    std::error_code error;
-    fs::remove_all(root_, error);
-  }
-
-  fs::path root_;
+  support::TempDir temp_{"veilcard-install"};
+  fs::path root_ = temp_.path();
 };
 
 TEST_F(Install, PrefixGivesAProgramASampleDoorDirectoryAndAManualPage) {

@@ -2,10 +2,9 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "pty_harness.h"
+#include "support/test_support.h"
 
 namespace e2e {
 namespace {
@@ -16,21 +15,13 @@ namespace {
 class KitDemoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("veilcard-kit-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
     PtySession::Options options;
     options.workDir = folder_.string();
     options.env = {"TERM=xterm"};
     door_.emplace(options);
     consoleBefore_ = door_->ConsoleMode();
   }
-  void TearDown() override {
-    door_.reset();
-    std::filesystem::remove_all(folder_);
-  }
+  void TearDown() override { door_.reset(); }
 
   // Starts the demo on the line and waits for its first prompt on both sides.
   void StartDemo(std::vector<std::string> extra = {}) {
@@ -60,16 +51,11 @@ class KitDemoTest : public ::testing::Test {
     return text;
   }
 
-  std::string ErrorLog() const {
-    std::ifstream file(folder_ / "KITDEMO.ERR", std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-  }
+  std::string ErrorLog() const { return support::ReadFile(folder_.File("KITDEMO.ERR")); }
 
+  support::TempDir folder_{"veilcard-kit"};
   std::optional<PtySession> door_;
   termios consoleBefore_{};
-  std::filesystem::path folder_;
 };
 
 TEST_F(KitDemoTest, OutputReachesTheCallerAndTheConsole) {

@@ -98,7 +98,9 @@ void Pty::CloseController() {
 }
 
 double ProgramEnd::CpuMillis() const {
-  const auto millis = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+  const auto millis = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0;
+  };
   return millis(usage.ru_utime) + millis(usage.ru_stime);
 }
 

@@ -18,9 +18,7 @@
 #include "door_files.h"
 #include "platform/screen_model.h"
 #include "pty_harness.h"
-#include "reading/calendar.h"
 #include "reading/card_texts.h"
-#include "reading/deal_plan.h"
 #include "reading/layout_parse.h"
 #include "reading/session_state.h"
 #include "reading/stats_file.h"
@@ -35,6 +33,95 @@ namespace fs = std::filesystem;
 
 const std::string kDouble(78, '\xCD');
 const std::string kSingle(78, '\xC4');
+
+// What the sample layouts in data/ deal, written out here rather than taken
+// from the door: the positions in the order they are dealt, and the position
+// meanings each shows (the 21 Card Spread has one per column of three).
+struct KnownLayout {
+  std::vector<int> order;
+  std::vector<std::string> meanings;
+};
+const KnownLayout kKnownLayouts[6] = {
+    {},
+    {{1, 2, 3, 4, 5, 6, 7},
+     {"This position represents the past influences in your life.",
+      "This position represents present circumstances in your life at this time.",
+      "This position signifies the general future prospects of your question.",
+      "This position suggests the best course of action to take.",
+      "This position represents the attitudes of those around you.",
+      "This position signifies any possible obstacles in this situation.",
+      "This position represents the final outcome of your answer."}},
+    {{1, 8, 15, 2, 9, 16, 3, 10, 17, 4, 11, 18, 5, 12, 19, 6, 13, 20, 7, 14, 21},
+     {"This column represents the present circumstances surrounding you.",
+      "This column represents your current domestic situation.",
+      "This column signifies all of your hopes and ambitions.",
+      "This column represents your expectations in this matter.",
+      "This column pertains to any unexpected events to come.",
+      "This column represents the immediate future of your question.",
+      "This column pertains to the long-term future of your question."}},
+    {{1, 2, 3, 4, 5, 6, 7}, {}},
+    {{13, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {}},
+    {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+     {"This card covers you and represents your present situation or state of mind.",
+      "This card crosses you and refers to the events or influences in the very near future.",
+      "This card crowns you and shows the best course of action to take and the results of "
+      "ignoring it.",
+      "This card is beneath you and represents an event or matter in the past that is relevant "
+      "to your present situation.",
+      "This card is behind you and represents a more recent relevant event in your life.",
+      "This card is before you and shows the likely state of your affairs in about six months' "
+      "time.",
+      "This card is yourself and shows the influences or events in your main sphere of life or "
+      "work.",
+      "This card is your house and shows the influences or events in your home and social life.",
+      "This card is your hopes and fears and reflects your feelings and influences the likely "
+      "outcome of events.",
+      "This card show what will come and is the accumulative statement of the whole spread, or "
+      "the final outcome."}},
+};
+
+std::chrono::year_month_day DateOf(const std::string& mmddyyyy) {
+  return {std::chrono::year(std::stoi(mmddyyyy.substr(6, 4))),
+          std::chrono::month(static_cast<unsigned>(std::stoi(mmddyyyy.substr(0, 2)))),
+          std::chrono::day(static_cast<unsigned>(std::stoi(mmddyyyy.substr(3, 2))))};
+}
+
+// The 7 Pointed Star's labels: the seven days from tomorrow on.
+std::vector<std::string> DaysFromTomorrow(const std::string& today) {
+  static const char* const kNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                       "Thursday", "Friday", "Saturday"};
+  std::vector<std::string> days;
+  for (int ahead = 1; ahead <= 7; ++ahead) {
+    const std::chrono::weekday day{std::chrono::sys_days(DateOf(today)) + std::chrono::days(ahead)};
+    days.push_back(kNames[day.c_encoding()]);
+  }
+  return days;
+}
+
+// The Circular Spread's labels: the twelve months from next month on, with years.
+std::vector<std::string> MonthsFromNext(const std::string& today) {
+  static const char* const kNames[] = {"January",   "February", "March",    "April",
+                                       "May",       "June",     "July",     "August",
+                                       "September", "October",  "November", "December"};
+  std::vector<std::string> months;
+  const std::chrono::year_month first = {DateOf(today).year(), DateOf(today).month()};
+  for (int ahead = 1; ahead <= 12; ++ahead) {
+    const std::chrono::year_month month = first + std::chrono::months(ahead);
+    months.push_back(std::string(kNames[static_cast<unsigned>(month.month()) - 1]) + " " +
+                     std::to_string(static_cast<int>(month.year())));
+  }
+  return months;
+}
+
+// The labels a layout shows over its cards: in colour those in the label row,
+// without colour also the signifier's.
+std::vector<std::string> KnownLabels(int layoutNumber, bool colour, const std::string& today) {
+  if (layoutNumber == 3) return DaysFromTomorrow(today);
+  if (layoutNumber != 4) return {};
+  std::vector<std::string> labels = MonthsFromNext(today);
+  if (!colour) labels.insert(labels.begin(), "Signifier");
+  return labels;
+}
 
 // Lines of stripped output as the caller sees them: a CR without LF returns to
 // the start of the line, so only what follows the last one stays.
@@ -107,19 +194,11 @@ std::vector<Boxed> BoxedTexts(std::string_view raw, std::string_view left, std::
 class ReadingFlowTest : public ::testing::Test {
  protected:
   ReadingFlowTest() {
-    std::string pattern = (fs::temp_directory_path() / "veilcard-e2e-XXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
-    for (const auto& entry : fs::directory_iterator(fs::path(VEILCARD_SOURCE_DIR) / "data")) {
-      if (entry.is_regular_file()) fs::copy_file(entry.path(), dir_ / entry.path().filename());
-    }
+    CopySampleFiles(dir_);
     reading::ParseCardFile(ReadBytes(dir_ / "AUGURY.OVL"), cards_);
     for (int n = 1; n <= 5; ++n) {
       reading::ParseLayout(ReadBytes(dir_ / ("AUGURY.CL" + std::to_string(n))), layouts_[n]);
     }
-  }
-  ~ReadingFlowTest() override {
-    std::error_code error;
-    fs::remove_all(dir_, error);
   }
 
   std::string CardName(int card) const { return reading::DecodeCardText(cards_.cardNames[card]); }
@@ -149,7 +228,8 @@ class ReadingFlowTest : public ::testing::Test {
     return {lines.end() - 4, lines.end()};
   }
 
-  fs::path dir_;
+  support::TempDir temp_{"veilcard-e2e"};
+  fs::path dir_ = temp_.path();
   reading::CardStore cards_;
   reading::LayoutDefinition layouts_[6];
 };
@@ -231,8 +311,8 @@ void RemoteReading::Reading(int layoutNumber, bool colour, const std::string& qu
   ASSERT_TRUE(door_.WaitLine("Press any key to ask another question, or press Q to Quit now: "));
   const std::string deal = door_.LineOutput().substr(dealStart);
   const std::string today = Today();
-  const auto plan =
-      reading::DealPlan(layoutNumber, layout.positionCount, reading::WeekDay(today), today);
+  const KnownLayout& known = kKnownLayouts[layoutNumber];
+  ASSERT_EQ(static_cast<int>(known.order.size()), layout.positionCount);
   const std::string signifierName = CardName(36);  // choice 9
 
   // The cards, in the order of the layout, none twice, never the signifier.
@@ -240,10 +320,10 @@ void RemoteReading::Reading(int layoutNumber, bool colour, const std::string& qu
   std::vector<std::string> labels;
   if (colour) {
     std::vector<int> highlighted;
-    for (const auto& step : plan) {
+    for (int position : known.order) {
       const size_t at =
-          deal.find(layout.highlightPrefix + layout.pictureLines[step.position] + "\x1b[0m");
-      ASSERT_NE(at, std::string::npos) << "position " << step.position;
+          deal.find(layout.highlightPrefix + layout.pictureLines[position] + "\x1b[0m");
+      ASSERT_NE(at, std::string::npos) << "position " << position;
       highlighted.push_back(static_cast<int>(at));
     }
     EXPECT_TRUE(std::is_sorted(highlighted.begin(), highlighted.end()));
@@ -285,7 +365,7 @@ void RemoteReading::Reading(int layoutNumber, bool colour, const std::string& qu
       EXPECT_NE(deal.find("Signifier - " + signifierName), std::string::npos);
     }
   }
-  EXPECT_EQ(names.size(), plan.size());
+  EXPECT_EQ(names.size(), known.order.size());
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
   for (const auto& name : names) {
     if (signifier) {
@@ -295,16 +375,10 @@ void RemoteReading::Reading(int layoutNumber, bool colour, const std::string& qu
       EXPECT_TRUE(IsMajorArcana(name)) << name;
     }
   }
-  std::vector<std::string> expectedLabels;
-  for (const auto& step : plan) {
-    if (colour ? step.labelInRow : !step.label.empty()) expectedLabels.push_back(step.label);
-  }
-  EXPECT_EQ(labels, expectedLabels);
+  EXPECT_EQ(labels, KnownLabels(layoutNumber, colour, today));
   // Every position meaning comes with its card (the column ones with three).
   const std::string flowing = Flowing(deal);
-  for (const auto& step : plan) {
-    if (step.meaning.empty()) continue;
-    const std::string meaning = step.meaning.substr(0, step.meaning.size() - 2);
+  for (const std::string& meaning : known.meanings) {
     EXPECT_EQ(Occurrences(flowing, meaning), layoutNumber == 2 ? 3 : 1) << meaning;
   }
 
@@ -502,25 +576,25 @@ TEST_F(LocalReading, SevenPointedStarInColourOnTheConsole) {
   }));
   EXPECT_EQ(At(2, 52, 1), "\xC4");
   EXPECT_EQ(At(2, 76, 1), "\xC4");
-  EXPECT_EQ(screen_.Row(2).find("\xBD " + queen), 50 + (27 - (queen.size() + 4)) / 2);
+  // The signifier box is centred over columns 51-77.
+  EXPECT_EQ(queen, "Queen of Cups");
+  EXPECT_EQ(screen_.Row(2).find("\xBD " + queen), 55u);
   EXPECT_NE(At(3, 52, 25), std::string(25, ' '));
   EXPECT_NE(screen_.Row(2).find("7 Pointed Star"), std::string::npos);
   door_.SendConsole("\r");
 
-  const std::string today = Today();
-  const auto plan = reading::DealPlan(3, 7, reading::WeekDay(today), today);
   std::set<std::string> names;
   platform::ScreenModel frame;
   frame.Print("\f");
   for (const std::string& line : door::SplitTextLines(ReadBytes(dir_ / "AUGURY.SCR"))) {
     frame.Print(line + "\r\n");
   }
-  for (const auto& step : plan) {
-    const std::string label = "\xB7 " + step.label + " \xD6\xC4\xC4\xC4";
+  for (const std::string& day : DaysFromTomorrow(Today())) {
+    const std::string label = "\xB7 " + day + " \xD6\xC4\xC4\xC4";
     ASSERT_TRUE(WaitScreen([&](const TerminalScreen& s) {
       return s.Row(18).substr(2, label.size()) == label &&
              s.Row(23).substr(1, 26) == "Press any key to continue:";
-    })) << step.label;
+    })) << day;
     // The card's title box on the panel rule, its text below, the meaning at the bottom.
     const std::string rule = At(2, 52, 25);
     const size_t open = rule.find("\xB7 ");

@@ -28,16 +28,8 @@ constexpr std::int32_t kTop = 2147483647;
 class RunEnd : public ::testing::Test {
  protected:
   RunEnd() {
-    std::string pattern = (fs::temp_directory_path() / "veilcard-end-XXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
-    for (const auto& entry : fs::directory_iterator(fs::path(VEILCARD_SOURCE_DIR) / "data")) {
-      if (entry.is_regular_file()) fs::copy_file(entry.path(), dir_ / entry.path().filename());
-    }
+    CopySampleFiles(dir_);
     WriteBytes(dir_ / "DOOR.SYS", DoorSysFor("GR"));
-  }
-  ~RunEnd() override {
-    std::error_code error;
-    fs::remove_all(dir_, error);
   }
 
   // A run for ANN LEE on a line, with the time and idle limits in minutes.
@@ -105,7 +97,8 @@ class RunEnd : public ::testing::Test {
     EXPECT_TRUE(SameMode(consoleBefore_, door_->ConsoleMode())) << "console mode not restored";
   }
 
-  fs::path dir_;
+  support::TempDir temp_{"veilcard-end"};
+  fs::path dir_ = temp_.path();
   std::optional<PtySession> door_;
   termios consoleBefore_{};
 };

@@ -4,10 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "pty_harness.h"
+#include "support/test_support.h"
 
 namespace e2e {
 namespace {
@@ -18,26 +17,13 @@ const std::string kDemo = std::string(VEILCARD_BUILD_DIR) + "/startup_demo";
 // the board's drop file.
 class StartupE2e : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    directory_ = std::filesystem::temp_directory_path() /
-                 ("veilcard-e2e-" + std::to_string(::getpid()) + "-" + test->name());
-    std::filesystem::remove_all(directory_);
-    std::filesystem::create_directories(directory_);
-  }
-  void TearDown() override { std::filesystem::remove_all(directory_); }
-
   void Write(const std::string& name, const std::string& contents) const {
-    std::ofstream(directory_ / name, std::ios::binary) << contents;
+    support::WriteFile(directory_ / name, contents);
   }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(directory_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string Read(const std::string& name) const { return support::ReadFile(directory_ / name); }
   void CopyFixture(const std::string& fixture, const std::string& name) const {
-    std::ifstream in(std::string(VEILCARD_SOURCE_DIR) + "/tests/door/fixtures/" + fixture,
-                     std::ios::binary);
-    Write(name, std::string(std::istreambuf_iterator<char>(in), {}));
+    Write(name,
+          support::ReadFile(std::string(VEILCARD_SOURCE_DIR) + "/tests/door/fixtures/" + fixture));
   }
   PtySession::Options InDirectory() const {
     PtySession::Options options;
@@ -45,7 +31,8 @@ class StartupE2e : public ::testing::Test {
     return options;
   }
 
-  std::filesystem::path directory_;
+  support::TempDir temp_{"veilcard-e2e"};
+  std::filesystem::path directory_ = temp_.path();
 };
 
 TEST_F(StartupE2e, RemoteStartFromDoorSysOverAMappedPty) {

@@ -57,7 +57,7 @@ class FakeTerminal {
     int ch = ' ';
     int attribute = -1;
   };
-  const Shown& at(int row, int col) const { return cells_[row - 1][col - 1]; }
+  const Shown& at(int r, int c) const { return cells_[r - 1][c - 1]; }
   int row = 1;
   int col = 1;
   bool cursorVisible = true;

@@ -11,20 +11,16 @@
 #include <string>
 
 #include "platform/locked_file.h"
+#include "support/test_support.h"
 
 namespace platform {
 namespace {
 
 class FileAccess : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/veilcard_files_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-  std::string dir_;
+  support::TempDir temp_{"veilcard_files"};
+  std::string dir_ = temp_.string();
 };
 
 TEST_F(FileAccess, ReadWholeFileGivesEveryByte) {

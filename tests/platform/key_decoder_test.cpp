@@ -68,8 +68,8 @@ INSTANTIATE_TEST_SUITE_P(FunctionKeys, Encodings,
                              EncodingCase{"xterm shift-F1", "\x1b[1;2P", Ext(0x54)},
                              EncodingCase{"old xterm shift-F1", "\x1bO2P", Ext(0x54)},
                              EncodingCase{"xterm shift-F12", "\x1b[24;2~", Ext(0x88)}),
-                         [](const testing::TestParamInfo<EncodingCase>& info) {
-                           return "Case" + std::to_string(info.index);
+                         [](const testing::TestParamInfo<EncodingCase>& c) {
+                           return "Case" + std::to_string(c.index);
                          });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,9 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{"ctrl-delete", "\x1b[3;5~", Ext(0x93)},
         EncodingCase{"back-tab", "\x1b[Z", Ext(0x0f)},
         EncodingCase{"keypad enter", "\x1bOM", "\r"}),
-    [](const testing::TestParamInfo<EncodingCase>& info) {
-      return "Case" + std::to_string(info.index);
-    });
+    [](const testing::TestParamInfo<EncodingCase>& c) { return "Case" + std::to_string(c.index); });
 
 TEST(KeyDecoder, PlainBytesPassAtOnce) {
   EXPECT_EQ(Decode("a1\r"), (std::vector<std::string>{"a", "1", "\r"}));

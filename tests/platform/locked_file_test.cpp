@@ -10,21 +10,16 @@
 #include <fstream>
 #include <string>
 
+#include "support/test_support.h"
+
 namespace platform {
 namespace {
 
 class LockedFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "veilcard-lock-XXXXXX").string();
-    directory_ = ::mkdtemp(pattern.data());
-    path_ = directory_ + "/COUNTER.DAT";
-  }
-  void TearDown() override { std::filesystem::remove_all(directory_); }
-
-  std::string directory_;
-  std::string path_;
+  support::TempDir temp_{"veilcard-lock"};
+  std::string directory_ = temp_.string();
+  std::string path_ = directory_ + "/COUNTER.DAT";
 };
 
 TEST_F(LockedFileTest, CreatesWritesAndReadsWholeRanges) {

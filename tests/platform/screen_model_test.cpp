@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CursorCase{"WrapAtEightyImmediately", {3, 80}, "a", {4, 1}},
                     CursorCase{"UnknownSequenceSwallowed", {3, 3}, "\x1b[5n\x1b[1;2;3zq", {3, 4}},
                     CursorCase{"ControlInsideSequenceRuns", {3, 3}, "\x1b[1\r;5H", {1, 5}}),
-    [](const testing::TestParamInfo<CursorCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<CursorCase>& c) { return std::string(c.param.name); });
 
 TEST(ScreenModel, PrintsTextWithCurrentAttribute) {
   ScreenModel screen;

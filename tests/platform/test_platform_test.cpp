@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "support/test_support.h"
+
 namespace platform {
 namespace {
 
@@ -170,9 +172,8 @@ TEST(TestPlatform, ScreenCallsReachTheModel) {
 
 TEST(TestPlatform, FilesUseDiskUnlessFailuresInjected) {
   TestPlatform io;
-  char dir[] = "/tmp/veilcard_tp_XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string path = std::string(dir) + "/LOG.TXT";
+  const support::TempDir dir("veilcard_tp");
+  const std::string path = dir.string() + "/LOG.TXT";
   EXPECT_EQ(io.ReadFile(path), std::nullopt);
   EXPECT_TRUE(io.AppendFile(path, "one\r\n"));
   io.FailOpens(path, 2);
@@ -188,8 +189,6 @@ TEST(TestPlatform, FilesUseDiskUnlessFailuresInjected) {
   io.SetOpenLineResult(false, {FileFault::Kind::NotFound, "No such file or directory"});
   EXPECT_FALSE(io.OpenLine(LineSettings{}));
   EXPECT_EQ(io.LastFileFault().kind, FileFault::Kind::NotFound);
-  std::remove(path.c_str());
-  rmdir(dir);
 }
 
 }  // namespace

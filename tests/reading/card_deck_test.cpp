@@ -8,6 +8,7 @@
 
 #include "reading/card_texts.h"
 #include "reading/score_distribution.h"
+#include "support/test_support.h"
 
 namespace reading {
 namespace {
@@ -28,12 +29,7 @@ TEST(SimulateReadings, DealsEachCardOnceAndClamps) {
   EXPECT_EQ(counts[4], 300);
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
+using support::ReadFile;
 
 // The deck as committed in data/AUGURY.OVL, decoded.
 class CardDeck : public ::testing::Test {

@@ -11,10 +11,7 @@ namespace {
 
 class LoadCardTextsTest : public door::DoorTest {
  protected:
-  std::string ErrorLog() {
-    std::ifstream in("AUGURY.ERR", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  std::string ErrorLog() { return support::ReadFile("AUGURY.ERR"); }
   CardStore store;
 };
 
@@ -43,7 +40,7 @@ TEST_F(LoadCardTextsTest, MissingFileEndsTheDoorWithCode9NamingTheFile) {
 }
 
 TEST_F(LoadCardTextsTest, DamagedFileEndsTheDoorWithCode9SayingWhatIsWrong) {
-  std::ofstream("AUGURY.OVL", std::ios::binary) << std::string("\x02\x00\x20\x04\x03\x00", 6);
+  support::WriteFile("AUGURY.OVL", std::string("\x02\x00\x20\x04\x03\x00", 6));
   EXPECT_EQ(ExitCodeOf([&] { LoadCardTexts(door, store); }), 9);
   const std::string expected =
       "The card text file AUGURY.OVL is damaged: the description of card 1 has an odd length (3).";
@@ -53,7 +50,7 @@ TEST_F(LoadCardTextsTest, DamagedFileEndsTheDoorWithCode9SayingWhatIsWrong) {
 }
 
 TEST_F(LoadCardTextsTest, EmptyFileIsDamagedToo) {
-  std::ofstream("AUGURY.OVL", std::ios::binary).close();
+  support::WriteFile("AUGURY.OVL", "");
   EXPECT_EQ(ExitCodeOf([&] { LoadCardTexts(door, store); }), 9);
   EXPECT_NE(ErrorLog().find("AUGURY.OVL is damaged: the file ends early, at the name of card 1."),
             std::string::npos);

@@ -15,6 +15,7 @@
 #include "platform/test_platform.h"
 #include "reading/card_symbols.h"
 #include "reading/session_state.h"
+#include "support/test_support.h"
 
 // A reading program on the scripted test platform, run in a scratch directory
 // that is the current directory for the test's length.
@@ -23,11 +24,6 @@ namespace reading::testing {
 class ReadingTest : public ::testing::Test {
  protected:
   ReadingTest() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "veilcard-reading-XXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
     door.LocalMode = true;
     door.AnsiMode = true;
     door.CallerName = "JOHN DOE";
@@ -36,11 +32,6 @@ class ReadingTest : public ::testing::Test {
     door.SessionEnd = door::ClockNow(door) + 3600;
     door.TimeCheckOff = true;
     FillCards();
-  }
-  ~ReadingTest() override {
-    std::filesystem::current_path(previous_);
-    std::error_code error;
-    std::filesystem::remove_all(dir_, error);
   }
 
   // Two letters naming card c (the card alphabet has no digits above 2).
@@ -72,12 +63,9 @@ class ReadingTest : public ::testing::Test {
   }
 
   static void WriteFile(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
+    support::WriteFile(name, bytes);
   }
-  static std::string ReadFile(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  static std::string ReadFile(const std::string& name) { return support::ReadFile(name); }
 
   // How often the text was printed on the local screen.
   int Count(const std::string& text) {
@@ -91,13 +79,9 @@ class ReadingTest : public ::testing::Test {
   // Runs the code, which must end the door; returns the exit code.
   template <typename F>
   int ExitCodeOf(F run) {
-    try {
-      run();
-    } catch (const door::ExitRequest& request) {
-      return request.code;
-    }
-    ADD_FAILURE() << "the door did not end";
-    return -1;
+    const std::optional<int> code = support::ExitCodeOf(run);
+    if (!code) ADD_FAILURE() << "the door did not end";
+    return code.value_or(-1);
   }
 
   // Columns col .. col + width - 1 of a screen row.
@@ -110,8 +94,7 @@ class ReadingTest : public ::testing::Test {
   SessionState session;
 
  private:
-  std::string dir_;
-  std::filesystem::path previous_;
+  support::TempCurrentDir dir_{"veilcard-reading"};
 };
 
 }  // namespace reading::testing

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/screen_model.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -23,10 +24,7 @@ constexpr std::string_view kReset = "\x1b[0m";
 constexpr unsigned char kSentinelAttribute = 0x5A;
 
 std::string ReadData(const std::string& name) {
-  std::ifstream in(std::string(VEILCARD_SOURCE_DIR) + "/data/" + name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return support::ReadFile(std::string(VEILCARD_SOURCE_DIR) + "/data/" + name);
 }
 
 // Splits a file into lines that must all end with CR LF.
@@ -190,8 +188,8 @@ TEST_P(SampleLayout, EveryPositionIsShadedBeforeTheDeal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, SampleLayout, testing::ValuesIn(kLayouts),
-                         [](const testing::TestParamInfo<LayoutCase>& info) {
-                           return std::string("CL") + std::to_string(info.index + 1);
+                         [](const testing::TestParamInfo<LayoutCase>& c) {
+                           return std::string("CL") + std::to_string(c.index + 1);
                          });
 
 TEST(SampleScreen, LeavesTheDoorsAreasFreeAndNeverScrolls) {

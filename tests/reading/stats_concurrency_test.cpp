@@ -90,7 +90,8 @@ int RunNode(const std::string& path, int p, int gate) {
     const RunPlan plan = PlanOf(p, r);
     SessionState session;
     if (LoadStatisticsFile(path, plan.caller, kToday, session)) return 1;
-    usleep(pause() % 700);  // the caller is reading cards; other nodes go on
+    usleep(
+        static_cast<useconds_t>(pause() % 700));  // the caller is reading cards; other nodes go on
     for (int i = 0; i < plan.readings; ++i) AddReading(session, plan.caller, p, r, i);
     if (plan.saves && SaveStatisticsFile(path, session)) return 2;
   }

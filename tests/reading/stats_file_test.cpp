@@ -404,10 +404,10 @@ TEST_F(StatsFileTest, AFileThatCannotBeCreatedIsError10) {
 
   ASSERT_EQ(chmod(directory_.path().c_str(), 0555), 0);
   RunWithoutPrivileges([&] {
-    SessionState session;
-    const auto fault = LoadStatisticsFile(path_, "JOHN DOE", kToday, session);
-    return fault && fault->code == 10 &&
-           fault->message == "Cannot open or create AUGURY.STS: Permission denied." &&
+    SessionState unprivileged;
+    const auto denied = LoadStatisticsFile(path_, "JOHN DOE", kToday, unprivileged);
+    return denied && denied->code == 10 &&
+           denied->message == "Cannot open or create AUGURY.STS: Permission denied." &&
            !std::filesystem::exists(path_);
   });
 }

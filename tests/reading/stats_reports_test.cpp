@@ -73,12 +73,7 @@ class StatsScreenTest : public ::testing::Test {
   // The exit code the door ends with while running step, or -1.
   template <typename Step>
   int ExitCodeOf(Step step) {
-    try {
-      step();
-    } catch (const door::ExitRequest& request) {
-      return request.code;
-    }
-    return -1;
+    return support::ExitCodeOf(step).value_or(-1);
   }
 
   ScratchDirectory directory_;

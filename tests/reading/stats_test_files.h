@@ -1,45 +1,29 @@
 #pragma once
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 #include <string>
 
-// A fresh directory for one test, removed afterwards, and whole-file helpers.
+#include "support/test_support.h"
+
+// A fresh directory for one test, removed afterwards, and whole-file helpers
+// (the shared ones, under the names these tests use).
 namespace reading::testing {
 
 class ScratchDirectory {
  public:
-  ScratchDirectory() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "veilcard-stats-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~ScratchDirectory() {
-    std::error_code error;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, error);
-    std::filesystem::remove_all(path_, error);
-  }
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
   const std::string& path() const { return path_; }
   std::string File(const std::string& name) const { return path_ + "/" + name; }
 
  private:
-  std::string path_;
+  support::TempDir dir_{"veilcard-stats"};
+  std::string path_ = dir_.string();
 };
 
 inline std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return support::ReadFile(path);
 }
-
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  support::WriteFile(path, bytes);
 }
 
 inline std::int32_t IntAt(const std::string& bytes, std::size_t offset) {

@@ -10,6 +10,7 @@
 #include "reading/card_source.h"
 #include "reading/card_symbols.h"
 #include "reading/card_texts.h"
+#include "support/test_support.h"
 
 namespace reading {
 namespace {
@@ -127,12 +128,7 @@ TEST(ParseCardSource, SurvivesAnyBytes) {
   }
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
+using support::ReadFile;
 
 // Runs the packing tool; returns its exit status and leaves its error output in |errors|.
 int RunPacker(const std::filesystem::path& source, const std::filesystem::path& output,
@@ -151,20 +147,14 @@ class PackCardsTool : public ::testing::Test {
     if (!std::filesystem::exists(std::string(VEILCARD_BUILD_DIR) + "/pack_cards")) {
       GTEST_SKIP() << "pack_cards is not built";
     }
-    dir_ = std::filesystem::temp_directory_path() /
-           ("pack_cards_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
   }
-  void TearDown() override {
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
-  }
-  std::filesystem::path dir_;
+  support::TempDir temp_{"pack_cards_test"};
+  std::filesystem::path dir_ = temp_.path();
 };
 
 TEST_F(PackCardsTool, RefusesACharacterOutsideTheAlphabetAndWritesNothing) {
-  std::ofstream(dir_ / "cards.txt")
-      << "# bad\nname: Ace of Cups\nshows: A cup \xE2\x80\x94 full.\n";
+  support::WriteFile(dir_ / "cards.txt",
+                     "# bad\nname: Ace of Cups\nshows: A cup \xE2\x80\x94 full.\n");
   std::string errors;
   EXPECT_NE(RunPacker(dir_ / "cards.txt", dir_ / "OUT.OVL", errors), 0);
   EXPECT_NE(errors.find("line 3: column 14: the character '\xE2\x80\x94' (bytes E2 80 94) is not "
@@ -175,7 +165,7 @@ TEST_F(PackCardsTool, RefusesACharacterOutsideTheAlphabetAndWritesNothing) {
 }
 
 TEST_F(PackCardsTool, RefusesASourceWithoutAll78Cards) {
-  std::ofstream(dir_ / "cards.txt") << kTwoCards;
+  support::WriteFile(dir_ / "cards.txt", kTwoCards);
   std::string errors;
   EXPECT_NE(RunPacker(dir_ / "cards.txt", dir_ / "OUT.OVL", errors), 0);
   EXPECT_NE(errors.find("holds 2 cards; the deck needs 78"), std::string::npos) << errors;

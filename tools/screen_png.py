@@ -1,13 +1,8 @@
-"""An 80 x 25 PC text screen fed with code page 437 bytes and ANSI sequences,
-drawn into a PNG. It behaves like the door's local console: a form feed clears
-rows 1-23, a character written in column 80 wraps, and whenever the cursor
-lands on row 24 or 25 it goes back to row 23 while rows 1-23 scroll up, so the
-status lines never move. Problems that a real terminal would show (scrolling,
-wrapping, writes on the status rows) are counted so that checks can report them.
+"""An 80 x 25 PC text screen as the door's scripted console leaves it (one code
+page 437 byte and one attribute per cell), drawn into a PNG with Pillow.
 """
 
 ROWS, COLS = 25, 80
-WINDOW_ROWS = 23
 
 # PC colour numbers 0-15 as RGB (the VGA palette).
 PALETTE = [
@@ -16,142 +11,13 @@ PALETTE = [
     (85, 85, 85), (85, 85, 255), (85, 255, 85), (85, 255, 255),
     (255, 85, 85), (255, 85, 255), (255, 255, 85), (255, 255, 255),
 ]
-# ANSI colour 30-37 / 40-47 order to PC colour numbers.
-ANSI_TO_PC = [0, 4, 2, 6, 1, 5, 3, 7]
-
-ESC = "\x1b"
 
 
 class Screen:
+    """Rows of (character, attribute) cells."""
+
     def __init__(self):
         self.cells = [[(" ", 7) for _ in range(COLS)] for _ in range(ROWS)]
-        self.row, self.col = 1, 1
-        self.fore, self.back, self.bold, self.blink = 7, 0, False, False
-        self.scrolls = 0
-        self.wraps = 0
-        self.status_writes = 0
-        self.writes = []  # (row, col) of every character written, for checks
-        self.record = False
-        self._pending = ""
-
-    # -- attributes -------------------------------------------------------
-    def attribute(self):
-        fg = self.fore + (8 if self.bold else 0)
-        return fg + 16 * self.back + (128 if self.blink else 0)
-
-    def _sgr(self, params):
-        if not params:
-            params = [0]
-        for p in params:
-            if p == 0:
-                self.fore, self.back, self.bold, self.blink = 7, 0, False, False
-            elif p == 1:
-                self.bold = True
-            elif p == 5:
-                self.blink = True
-            elif 30 <= p <= 37:
-                self.fore = ANSI_TO_PC[p - 30]
-            elif 40 <= p <= 47:
-                self.back = ANSI_TO_PC[p - 40]
-
-    # -- cursor and scrolling --------------------------------------------
-    def _settle(self):
-        while self.row > WINDOW_ROWS:
-            self.row -= 1
-            self.scrolls += 1
-            attr = self.attribute()
-            del self.cells[0]
-            self.cells.insert(WINDOW_ROWS - 1, [(" ", attr) for _ in range(COLS)])
-
-    def clear_window(self):
-        attr = self.attribute()
-        for r in range(WINDOW_ROWS):
-            self.cells[r] = [(" ", attr) for _ in range(COLS)]
-        self.row, self.col = 1, 1
-
-    def put_direct(self, row, col, text, attr):
-        """Writes straight into the screen, like the status-line writer."""
-        for i, ch in enumerate(text):
-            if col + i <= COLS:
-                self.cells[row - 1][col + i - 1] = (ch, attr)
-
-    # -- feeding bytes ----------------------------------------------------
-    def feed(self, data):
-        """data: a str whose characters are code page 437 bytes (latin-1 view)."""
-        text = self._pending + data
-        self._pending = ""
-        i = 0
-        while i < len(text):
-            ch = text[i]
-            if ch == ESC:
-                if i + 1 >= len(text):
-                    self._pending = text[i:]
-                    return
-                if text[i + 1] != "[":
-                    i += 1
-                    continue
-                j = i + 2
-                while j < len(text) and not ("@" <= text[j] <= "~"):
-                    j += 1
-                if j >= len(text):
-                    self._pending = text[i:]
-                    return
-                self._csi(text[i + 2:j], text[j])
-                i = j + 1
-                continue
-            code = ord(ch)
-            if code == 12:
-                self.clear_window()
-            elif code == 13:
-                self.col = 1
-            elif code == 10:
-                self.row += 1
-                self._settle()
-            elif code == 8:
-                self.col = max(1, self.col - 1)
-            elif code == 7:
-                pass
-            else:
-                self._put(ch)
-            i += 1
-
-    def _csi(self, body, final):
-        parts = [p for p in body.split(";")]
-        nums = []
-        for p in parts:
-            try:
-                nums.append(int(p))
-            except ValueError:
-                nums.append(0)
-        if final == "m":
-            self._sgr(nums if body else [])
-        elif final in "Hf":
-            row = nums[0] if len(nums) > 0 and nums[0] > 0 else 1
-            col = nums[1] if len(nums) > 1 and nums[1] > 0 else 1
-            self.row, self.col = min(row, ROWS), min(col, COLS)
-            if self.row > WINDOW_ROWS:
-                self.status_writes += 1
-                self._settle()
-        elif final == "D":
-            self.col = max(1, self.col - (nums[0] if nums and nums[0] else 1))
-        elif final == "C":
-            self.col = min(COLS, self.col + (nums[0] if nums and nums[0] else 1))
-
-    def _put(self, ch):
-        if self.row > WINDOW_ROWS:
-            self.status_writes += 1
-        self.cells[self.row - 1][self.col - 1] = (ch, self.attribute())
-        if self.record:
-            self.writes.append((self.row, self.col))
-        self.col += 1
-        if self.col > COLS:
-            self.wraps += 1
-            self.col = 1
-            self.row += 1
-            self._settle()
-
-    def text_row(self, row):
-        return "".join(c for c, _ in self.cells[row - 1])
 
 
 def load_dump(path):
