@@ -15,12 +15,15 @@
 #include <thread>
 #include <utility>
 
+#include "platform/line_test_io.h"
 #include "platform/linux_clock.h"
 
 namespace platform {
 namespace {
 
-constexpr std::int64_t kPatienceMillis = 10'000;
+using testing::CarrierGoneWithin;
+using testing::kPatienceMillis;
+using testing::ReadBytes;
 
 // A pseudo-terminal pair: the test plays the caller's modem on the master; the
 // door opens the slave by its path like a serial device.
@@ -69,31 +72,6 @@ LineSettings SettingsFor(const std::string& device) {
   settings.stopBits = 2;
   settings.ignoreClearToSend = settings.ignoreDataSetReady = settings.ignoreCarrierDetect = true;
   return settings;
-}
-
-// Reads bytes from the line until count have come, polling its descriptor.
-std::string ReadBytes(LinuxLine& line, std::size_t count) {
-  std::string got;
-  const std::int64_t end = LinuxMonotonicMillis() + kPatienceMillis;
-  while (got.size() < count && LinuxMonotonicMillis() < end) {
-    const int byte = line.ReadByte();
-    if (byte >= 0) {
-      got += static_cast<char>(byte);
-      continue;
-    }
-    pollfd p{line.readFd(), POLLIN, 0};
-    poll(&p, 1, 100);
-  }
-  return got;
-}
-
-bool CarrierGoneWithin(LinuxLine& line) {
-  const std::int64_t end = LinuxMonotonicMillis() + kPatienceMillis;
-  while (line.Carrier()) {
-    if (LinuxMonotonicMillis() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
 }
 
 TEST(LinuxLine, BytesTravelBothWaysUntranslated) {

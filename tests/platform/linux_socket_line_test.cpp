@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/line_test_io.h"
 #include "platform/linux_clock.h"
 #include "platform/linux_line.h"
 
@@ -19,7 +20,9 @@
 namespace platform {
 namespace {
 
-constexpr std::int64_t kPatienceMillis = 10'000;
+using testing::CarrierGoneWithin;
+using testing::kPatienceMillis;
+using testing::ReadBytes;
 
 LineSettings SocketSettings(int fd) {
   LineSettings settings;
@@ -34,21 +37,6 @@ LineSettings ConnectSettings(const std::string& address) {
   return settings;
 }
 
-std::string ReadBytes(LinuxLine& line, std::size_t count) {
-  std::string got;
-  const std::int64_t end = LinuxMonotonicMillis() + kPatienceMillis;
-  while (got.size() < count && LinuxMonotonicMillis() < end) {
-    const int byte = line.ReadByte();
-    if (byte >= 0) {
-      got += static_cast<char>(byte);
-      continue;
-    }
-    pollfd p{line.readFd(), POLLIN, 0};
-    poll(&p, 1, 100);
-  }
-  return got;
-}
-
 std::string ReadFrom(int fd, std::size_t count) {
   std::string got;
   const std::int64_t end = LinuxMonotonicMillis() + kPatienceMillis;
@@ -61,15 +49,6 @@ std::string ReadFrom(int fd, std::size_t count) {
     got.append(buffer, static_cast<std::size_t>(n));
   }
   return got;
-}
-
-bool CarrierGoneWithin(LinuxLine& line) {
-  const std::int64_t end = LinuxMonotonicMillis() + kPatienceMillis;
-  while (line.Carrier()) {
-    if (LinuxMonotonicMillis() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
 }
 
 // A listening TCP socket on the loopback address of the family given.
