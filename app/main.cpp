@@ -5,8 +5,8 @@
 #include "door/command_line.h"
 #include "door/door_exit.h"
 #include "door/door_init.h"
+#include "door/error_report.h"
 #include "door/session.h"
-#include "door/start_fault.h"
 #include "platform/linux_platform.h"
 #include "reading/data_files.h"
 #include "reading/program_flow.h"
@@ -30,7 +30,7 @@ int Run(int argc, char** argv) {
   try {
     // A door started outside its directory ends before it creates any file there.
     reading::CheckDataFiles(door);
-    if (!line.fault.empty()) door::StartFault(door, 1, "DoorInit SUB.", line.fault + ".");
+    if (!line.fault.empty()) door::DetailedErrorReport(door, 1, "DoorInit SUB.", line.fault + ".");
     door.lineHandoff = line.line;
     door::DoorInit(door, line.text);
     reading::RunProgram(door, session);

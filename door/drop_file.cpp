@@ -12,7 +12,6 @@
 #include "door/open_line.h"
 #include "door/port_string.h"
 #include "door/shared_file.h"
-#include "door/start_fault.h"
 #include "door/text.h"
 
 namespace door {
@@ -42,7 +41,7 @@ char ParityLetter(int parity) {
 DropRecord TakeDoor32(DoorState& door, std::string_view name, std::string_view bytes) {
   Door32Reading reading = ReadDoor32Sys(bytes);
   if (!reading.fault.empty()) {
-    StartFault(door, 2, "DoorInfo FN.", std::string(name) + " " + reading.fault + ".");
+    DetailedErrorReport(door, 2, "DoorInfo FN.", std::string(name) + " " + reading.fault + ".");
   }
   if (!door.lineHandoff.fromCommandLine) {
     reading.line.origin = std::string(name) + " " + reading.line.origin;

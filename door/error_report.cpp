@@ -46,10 +46,14 @@ std::string ErrorMessage(int code, std::string_view text) {
   return std::string(text);
 }
 
+std::string DetailedErrorMessage(int code, std::string_view routine, std::string_view detail) {
+  return "Error #" + std::to_string(code) + " occured within the " + std::string(routine) +
+         std::string(CrLf) + "      * " + std::string(detail);
+}
+
 std::string OpenErrorMessage(std::string_view routine, std::string_view fileName,
                              std::string_view reason) {
-  return "Error #1 occured within the " + std::string(routine) + std::string(CrLf) + "      * " +
-         std::string(fileName) + ": " + std::string(reason) + ".";
+  return DetailedErrorMessage(1, routine, std::string(fileName) + ": " + std::string(reason) + ".");
 }
 
 namespace {
@@ -87,6 +91,12 @@ void Report(DoorState& door, int code, const std::string& message, bool createLo
 
 void ErrorReport(DoorState& door, int code, std::string_view text) {
   Report(door, code, ErrorMessage(code, text), true);
+}
+
+void DetailedErrorReport(DoorState& door, int code, std::string_view routine,
+                         std::string_view detail) {
+  Report(door, code, DetailedErrorMessage(code, routine, detail), true);
+  DoorExit(door, code);  // Report ends the door itself for every code but 0
 }
 
 void OpenErrorReport(DoorState& door, std::string_view routine, std::string_view fileName,

@@ -15,6 +15,13 @@ void ErrorReport(DoorState& door, int code, std::string_view text);
 // The message ErrorReport shows and logs for a code (without the final CR LF).
 std::string ErrorMessage(int code, std::string_view text);
 
+// An error the numbered messages do not word: "Error #" + code + " occured
+// within the " + routine, then "      * " + detail; shown and logged like every
+// report, and the end of the door with code as exit code.
+[[noreturn]] void DetailedErrorReport(DoorState& door, int code, std::string_view routine,
+                                      std::string_view detail);
+std::string DetailedErrorMessage(int code, std::string_view routine, std::string_view detail);
+
 // Error 1 for a file or device that could not be opened: the first line names
 // the routine as ErrorReport(-1, routine) does, the second the file and the
 // system's reason ("      * DOOR.SYS: Permission denied.").

@@ -6,7 +6,6 @@
 #include "door/error_report.h"
 #include "door/port_string.h"
 #include "door/shared_file.h"
-#include "door/start_fault.h"
 
 namespace door {
 
@@ -29,12 +28,12 @@ void OpenHandoffLine(DoorState& door) {
   }
   const std::string reason = door.io.LineOpenError();
   if (connecting) {
-    StartFault(door, 1, "DoorInit SUB.",
-               "Could not connect to " + handoff.address + ": " + reason + ".");
+    DetailedErrorReport(door, 1, "DoorInit SUB.",
+                        "Could not connect to " + handoff.address + ": " + reason + ".");
   }
   const bool named = handoff.fromCommandLine;
-  StartFault(door, named ? 1 : 2, named ? "DoorInit SUB." : "DoorInfo FN.",
-             handoff.origin + " " + reason + ".");
+  DetailedErrorReport(door, named ? 1 : 2, named ? "DoorInit SUB." : "DoorInfo FN.",
+                      handoff.origin + " " + reason + ".");
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include "door/command_line.h"
 #include "door/door_exit.h"
 #include "door/door_init.h"
+#include "door/error_report.h"
 #include "door/input.h"
 #include "door/session.h"
-#include "door/start_fault.h"
 #include "door/terminal.h"
 #include "platform/linux_platform.h"
 
@@ -27,7 +27,7 @@ int Run(int argc, char** argv) {
   door.HelpName = "AUGURY.HLP";
   door.ErrLogName = "AUGURY.ERR";
   try {
-    if (!line.fault.empty()) door::StartFault(door, 1, "DoorInit SUB.", line.fault + ".");
+    if (!line.fault.empty()) door::DetailedErrorReport(door, 1, "DoorInit SUB.", line.fault + ".");
     door.lineHandoff = line.line;
     door::DoorInit(door, line.text);
     door::ColorPrint(door, 7, 1, "Welcome, " + door.CallerName + (door.AnsiMode ? " (ANSI)" : ""));
