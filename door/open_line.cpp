@@ -26,7 +26,7 @@ void OpenHandoffLine(DoorState& door) {
     }
     if (connecting && attempt < kAttempts) door.io.Sleep(kConnectRetryMillis);
   }
-  const std::string reason = door.io.LineOpenError();
+  const std::string reason = door.io.LastFileFault().reason;
   if (connecting) {
     DetailedErrorReport(door, 1, "DoorInit SUB.",
                         "Could not connect to " + handoff.address + ": " + reason + ".");

@@ -102,6 +102,8 @@ bool LinuxPlatform::OpenLine(const LineSettings& settings) {
   // socket is standard input or output, there is no interactive console anyway.
   if (line_.Open(settings)) return true;
   lastFault_ = FileFaultOf(errno);
+  // The line words what is wrong with a handed descriptor or a connection.
+  if (!line_.openError().empty()) lastFault_.reason = line_.openError();
   return false;
 }
 

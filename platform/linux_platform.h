@@ -34,7 +34,6 @@ class LinuxPlatform final : public Platform {
   std::string WaitLocalKey() override;
 
   bool OpenLine(const LineSettings& settings) override;
-  std::string LineOpenError() override { return line_.openError(); }
   void CloseLine() override { line_.Close(); }
   bool LineIsOpen() override { return line_.IsOpen(); }
   void LineSend(std::string_view bytes) override { line_.Send(bytes); }

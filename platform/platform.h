@@ -84,11 +84,10 @@ class Platform {
   virtual std::string WaitLocalKey() = 0;
 
   // The caller's line. One line at a time.
-  // False when the line could not be opened: LastFileFault gives the system's
-  // reason, LineOpenError says it in a few words ("Connection refused", or what
-  // is wrong with a handed descriptor).
+  // False when the line could not be opened: LastFileFault says why, in the
+  // system's words ("Connection refused") or what is wrong with a handed
+  // descriptor ("is not a socket").
   virtual bool OpenLine(const LineSettings& settings) = 0;
-  virtual std::string LineOpenError() = 0;
   virtual void CloseLine() = 0;
   virtual bool LineIsOpen() = 0;
   // Sends bytes untranslated. Once the far end is gone nothing more is sent.

@@ -131,7 +131,6 @@ class TestPlatform : public Platform {
   std::vector<VideoWriteCall> videoWrites;
   std::vector<std::int64_t> sleeps;  // every Sleep duration
   std::optional<LineSettings> lastLineSettings;
-  std::string lineOpenError;  // what LineOpenError reports
   int openLineCalls = 0;
   int closeLineCalls = 0;
   int clearWholeScreenCalls = 0;
@@ -154,7 +153,6 @@ class TestPlatform : public Platform {
   std::string WaitLocalKey() override;
 
   bool OpenLine(const LineSettings& settings) override;
-  std::string LineOpenError() override { return lineOpenError; }
   void CloseLine() override;
   bool LineIsOpen() override { return lineOpen_; }
   void LineSend(std::string_view bytes) override;

@@ -430,8 +430,7 @@ TEST_F(HandoffStart, UnsoundDoor32EndsWithCodeTwoNamingTheFile) {
     Write("VEILCARD.CFG", "DOORFILE=DOOR32.SYS\r\n");
     Write("DOOR32.SYS", c.file);
     platform::TestPlatform machine;
-    machine.SetOpenLineResult(false);
-    machine.lineOpenError = c.openError;
+    machine.SetOpenLineResult(false, {platform::FileFault::Kind::Other, c.openError});
     DoorState state(machine);
     state.ErrLogName = "AUGURY.ERR";
     EXPECT_EQ(ExitCodeOf([&] { DoorInit(state, "VEILCARD.CFG"); }), 2) << c.file;
@@ -483,8 +482,7 @@ TEST_F(HandoffStart, ConnectIsRetriedThenErrorOneNamesTheAddress) {
   Write("VEILCARD.CFG", "DOORFILE=DIRECT\r\n");
   door.lineHandoff = {LineHandoff::Kind::Connect, -1, "127.0.0.1:4000", "--connect 127.0.0.1:4000",
                       true};
-  io.SetOpenLineResult(false);
-  io.lineOpenError = "Connection refused";
+  io.SetOpenLineResult(false, {platform::FileFault::Kind::Other, "Connection refused"});
   EXPECT_EQ(Start("VEILCARD.CFG"), 1);
   EXPECT_EQ(io.openLineCalls, 10);
   EXPECT_EQ(io.sleeps, std::vector<std::int64_t>(9, 500));
@@ -497,8 +495,7 @@ TEST_F(HandoffStart, ConnectIsRetriedThenErrorOneNamesTheAddress) {
 TEST_F(HandoffStart, CommandLineSocketThatIsNoSocketIsErrorOne) {
   Write("VEILCARD.CFG", "DOORFILE=DIRECT\r\n");
   door.lineHandoff = CommandLineSocket(1);
-  io.SetOpenLineResult(false);
-  io.lineOpenError = "is not a socket";
+  io.SetOpenLineResult(false, {platform::FileFault::Kind::Other, "is not a socket"});
   EXPECT_EQ(Start("VEILCARD.CFG"), 1);
   EXPECT_EQ(io.openLineCalls, 1);
   EXPECT_EQ(Read("AUGURY.ERR"),
