@@ -9,7 +9,6 @@
 #include "door/file_names.h"
 #include "door/local_login.h"
 #include "door/open_line.h"
-#include "door/port_string.h"
 #include "door/session_watch.h"
 #include "door/shared_file.h"
 #include "door/start_mode.h"
