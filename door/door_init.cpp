@@ -16,7 +16,6 @@
 #include "door/terminal.h"
 #include "door/text.h"
 #include "door/text_file.h"
-#include "door/time_limit.h"
 
 namespace door {
 
