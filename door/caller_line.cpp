@@ -16,14 +16,14 @@ constexpr std::string_view kClearAndHome = "\x1b[2J\x1b[H";
 }  // namespace
 
 TelnetChoice TelnetChoiceOf(std::string_view value) {
-  const std::string word = UpperCase(TrimBlanks(std::string(value)));
+  const std::string word = UpperCase(TrimBoth(std::string(value)));
   if (word == "YES") return TelnetChoice::kYes;
   if (word == "NO") return TelnetChoice::kNo;
   return TelnetChoice::kAuto;
 }
 
 Charset CharsetOf(std::string_view value) {
-  const std::string word = UpperCase(TrimBlanks(std::string(value)));
+  const std::string word = UpperCase(TrimBoth(std::string(value)));
   if (word == "UTF8" || word == "UTF-8") return Charset::kUtf8;
   if (word == "AUTO") return Charset::kAuto;
   return Charset::kCp437;

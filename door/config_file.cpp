@@ -95,7 +95,7 @@ DoorConfig ParseConfig(std::string_view contents) {
     }
     if (const int port = stored ? 0 : PortKeyNumber(line)) {
       config.comDevices[static_cast<std::size_t>(port - 1)] =
-          TrimBlanks(line.substr(line.find('=') + 1));
+          TrimBoth(line.substr(line.find('=') + 1));
     }
   }
   return config;

@@ -10,7 +10,7 @@ namespace {
 
 // Boards on Linux write the bare port number ("1", "0") where DOS boards wrote COM1.
 std::string PortName(std::string_view line) {
-  const std::string trimmed = TrimBlanks(line);
+  const std::string trimmed = TrimBoth(line);
   const bool bareNumber =
       !trimmed.empty() && trimmed.find_first_not_of("0123456789") == std::string::npos;
   return bareNumber ? "COM" + trimmed : std::string(line);

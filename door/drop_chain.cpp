@@ -12,7 +12,7 @@ DropRecord ReadChainTxt(std::string_view bytes) {
   const std::string speed(LineAt(lines, 20));
   // WWIV writes KB as the speed of a caller at the board's own keyboard.
   const std::string port =
-      TrimBlanks(speed) == "KB" ? std::string("0") : std::string(LineAt(lines, 21));
+      TrimBoth(speed) == "KB" ? std::string("0") : std::string(LineAt(lines, 21));
   const bool eightBits = ReadNumber(LineAt(lines, 30)) == 8;
   const std::string portString =
       "COM" + port + ":" + speed + "," + std::string(eightBits ? kTailN81 : kTailE71);

@@ -14,7 +14,7 @@ constexpr std::size_t kLines = 11;
 // A whole number written alone on its line (blanks around it allowed), in the
 // range of a descriptor; nullopt for anything else.
 std::optional<int> WholeNumber(std::string_view line) {
-  const std::string text = TrimBlanks(line);
+  const std::string text = TrimBoth(line);
   std::size_t i = text.starts_with('-') ? 1 : 0;
   if (i == text.size()) return std::nullopt;
   long value = 0;
@@ -56,12 +56,12 @@ Door32Reading ReadDoor32Sys(std::string_view bytes) {
   }
   const std::optional<int> commType = WholeNumber(LineAt(lines, 1));
   if (!commType || *commType < 0 || *commType > 2) {
-    reading.fault = "comm type \"" + TrimBlanks(LineAt(lines, 1)) + "\" is not 0, 1 or 2";
+    reading.fault = "comm type \"" + TrimBoth(LineAt(lines, 1)) + "\" is not 0, 1 or 2";
     return reading;
   }
   const std::optional<int> handle = WholeNumber(LineAt(lines, 2));
   if (!handle) {
-    reading.fault = "handle \"" + TrimBlanks(LineAt(lines, 2)) + "\" is not a number";
+    reading.fault = "handle \"" + TrimBoth(LineAt(lines, 2)) + "\" is not a number";
     return reading;
   }
   if (*commType != 0 && *handle < 0) {
@@ -69,8 +69,8 @@ Door32Reading ReadDoor32Sys(std::string_view bytes) {
     return reading;
   }
   reading.line = LineOf(*commType, *handle);
-  std::string name = TrimBlanks(LineAt(lines, 6));
-  if (name.empty()) name = TrimBlanks(LineAt(lines, 7));
+  std::string name = TrimBoth(LineAt(lines, 6));
+  if (name.empty()) name = TrimBoth(LineAt(lines, 7));
   if (name.empty()) name = "*";
   const bool ansi = LineNumber(lines, 10) >= 1;
   reading.record =

@@ -10,7 +10,7 @@ namespace {
 
 // A locked speed on line 5 (Y for 19200, or a number) wins over a lower line speed.
 std::string LineSpeed(std::string_view speed, std::string_view locked) {
-  const std::string lockedText = TrimBlanks(locked);
+  const std::string lockedText = TrimBoth(locked);
   std::string result(speed);
   if (lockedText == "Y") result = "19200";
   if (ReadNumber(lockedText) > ReadNumber(result)) result = lockedText;

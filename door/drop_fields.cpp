@@ -39,17 +39,10 @@ std::int32_t Int32At(std::string_view bytes, std::size_t offset) {
   return static_cast<std::int32_t>(UnsignedAt(bytes, offset, 4));
 }
 
-std::string TrimBlanks(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
-
 std::string TrimField(std::string_view text) {
   const auto last = text.find_last_not_of(std::string_view(" \0", 2));
   if (last == std::string_view::npos) return {};
-  return TrimBlanks(text.substr(0, last + 1));
+  return TrimBoth(text.substr(0, last + 1));
 }
 
 }  // namespace door

@@ -26,8 +26,6 @@ std::string_view BytesAt(std::string_view bytes, std::size_t offset, std::size_t
 std::int16_t Int16At(std::string_view bytes, std::size_t offset);
 std::int32_t Int32At(std::string_view bytes, std::size_t offset);
 
-// Without leading and trailing blanks.
-std::string TrimBlanks(std::string_view text);
 // Without leading blanks and without trailing blanks or NUL bytes, as binary
 // records pad their text fields.
 std::string TrimField(std::string_view text);

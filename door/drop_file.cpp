@@ -102,7 +102,7 @@ std::optional<DropRecord> ReadDropFile(DropFormat format, std::string_view bytes
 DropRecord DoorInfo(DoorState& door, std::string_view name) {
   if (UpperCase(name) == "DIRECT") return DirectHandling(door);
   if (!FileExists(name)) {
-    ErrorReport(door, -2, name);
+    ErrorReport(door, KitError::DropFileNotFound, name);
     return DirectHandling(door);  // not reached: error 2 ends the door
   }
   const DropFormat format = DropFormatOf(name);

@@ -25,7 +25,7 @@ std::vector<std::string> SplitFields(std::string_view text) {
   std::size_t start = 0;
   for (;;) {
     const auto comma = text.find(',', start);
-    fields.push_back(UpperCase(TrimBlanks(text.substr(start, comma - start))));
+    fields.push_back(UpperCase(TrimBoth(text.substr(start, comma - start))));
     if (comma == std::string_view::npos) return fields;
     start = comma + 1;
   }

@@ -12,6 +12,11 @@ namespace door {
 // every other byte stays.
 std::string UpperCase(std::string_view text);
 
+// The text without its leading and trailing blanks.
+std::string TrimBoth(std::string_view text);
+// The text without its trailing blanks.
+std::string TrimEnd(std::string_view text);
+
 // A decimal number at the start of text: leading blanks skipped, an optional
 // sign, digits with an optional fraction and exponent; reading stops at the
 // first character that cannot continue the number. No number reads as 0.

@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "door/text.h"
+
 namespace reading {
 namespace {
 
@@ -207,9 +209,7 @@ std::string PhraseAnswer(const QuestionAnalysis& analysis, int readingScore) {
     answerTemplate = ReplaceAll(answerTemplate, "#",
                                 PlaceholderWord(phrase, answerTemplate, rephrased.quantityWord));
   }
-  std::string answer = ReplaceAll(answerTemplate, "*", topic);
-  answer.erase(answer.find_last_not_of(' ') + 1);
-  return answer + ".";
+  return door::TrimEnd(ReplaceAll(answerTemplate, "*", topic)) + ".";
 }
 
 }  // namespace reading

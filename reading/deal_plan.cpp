@@ -56,9 +56,7 @@ std::string PositionMeaning(int item) {
 
 // Slot n (1-based) of a table of nine-character names, without its blanks.
 std::string Slot(std::string_view table, int n) {
-  std::string name(table.substr(static_cast<size_t>(n - 1) * 9, 9));
-  name.erase(name.find_last_not_of(' ') + 1);
-  return name;
+  return door::TrimEnd(table.substr(static_cast<size_t>(n - 1) * 9, 9));
 }
 
 // One meaning per position, taken in order from the first item.

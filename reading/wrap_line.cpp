@@ -2,16 +2,11 @@
 
 #include <cstdlib>
 
+#include "door/text.h"
+
 namespace reading {
 
 namespace {
-
-std::string TrimBlanks(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
 
 // Spreads blanks into the gaps of line until it is width long, from left to
 // right; a line without any gap is left short (the padding fills it).
@@ -32,7 +27,7 @@ void Justify(std::string& line, size_t width) {
 }  // namespace
 
 std::string WrapLine(std::string& text, int width) {
-  text = TrimBlanks(text);
+  text = door::TrimBoth(text);
   const bool justify = width <= 0;
   const size_t size = static_cast<size_t>(std::abs(width));
   std::string line;
@@ -49,8 +44,7 @@ std::string WrapLine(std::string& text, int width) {
       line = text.substr(0, size);
       text.erase(0, size);
     } else {
-      line = text.substr(0, blank);
-      line.erase(line.find_last_not_of(' ') + 1);
+      line = door::TrimEnd(text.substr(0, blank));
       text.erase(0, blank + 1);
     }
     if (justify && line.size() < size) Justify(line, size);

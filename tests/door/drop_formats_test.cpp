@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "door/drop_fields.h"
+#include "door/text.h"
 
 namespace door {
 namespace {
@@ -189,7 +190,7 @@ TEST(DropFormats, PortTenAndUpAreNotPortOne) {
             FitWidth("COM10:2400,N,8,1,CS,DS,CD,PE,DT", 33));
   std::string ubbs(1684, '\0');
   ubbs[1654] = 9;  // port index 9 is port 10
-  EXPECT_EQ(TrimBlanks(ReadUbbsSys(ubbs).DropPortSpec).substr(0, 6), "COM10:");
+  EXPECT_EQ(TrimBoth(ReadUbbsSys(ubbs).DropPortSpec).substr(0, 6), "COM10:");
   EXPECT_EQ(ReadDoorSys("COM1:\r\nCOM0\r\n8\r\n").DropPortSpec,
             FitWidth("COM1:COM0,N,8,1,CS,DS,CD,PE,DT", 33));
   EXPECT_EQ(ReadDorinfoDef("BBS\r\nA\r\nB\r\nXCOM0\r\n2400 BAUD,N,8,1\r\n").DropPortSpec,

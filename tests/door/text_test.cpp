@@ -5,6 +5,13 @@
 namespace door {
 namespace {
 
+TEST(TrimBoth, RemovesBlanksAtBothEndsOnly) {
+  EXPECT_EQ(TrimBoth("  45 "), "45");
+  EXPECT_EQ(TrimBoth(" a b "), "a b");
+  EXPECT_EQ(TrimBoth("   "), "");
+  EXPECT_EQ(TrimBoth("\tx"), "\tx");
+}
+
 TEST(ReadNumber, ReadsDecimalPrefixLikeTheBoardsDo) {
   struct Case {
     const char* text;
