@@ -53,7 +53,7 @@ std::string ConfigFileFor(DoorState& door, const StartChoice& start) {
 
 DoorConfig ReadConfig(DoorState& door, const std::string& name) {
   // With no configuration file at all, the message names what was searched for.
-  if (!FileExists(name)) ErrorReport(door, -4, name.empty() ? "*.CFG" : name);
+  if (!FileExists(name)) ErrorReport(door, KitError::ConfigNotFound, name.empty() ? "*.CFG" : name);
   return ParseConfig(ReadSharedFile(door, name, "DoorInit SUB."));
 }
 

@@ -1,7 +1,5 @@
 #include "door/error_report.h"
 
-#include <cstdlib>
-
 #include "door/door_exit.h"
 #include "door/file_names.h"
 #include "door/terminal.h"
@@ -11,7 +9,7 @@ namespace door {
 namespace {
 
 struct ErrorForm {
-  int code;
+  KitError error;
   std::string_view routine;  // where the error was met; empty: the text is the routine
   std::string_view before;   // text of the second line before the caller's text
   std::string_view after;    // text of the second line after it
@@ -19,25 +17,29 @@ struct ErrorForm {
 
 // The second line of each door-kit error is "      * " + before + text + after.
 constexpr ErrorForm kErrorForms[] = {
-    {-1, "", "", "      * File sharing timeout error."},
-    {-2, "DoorInfo FN.", "      * ", " not found."},
-    {-3, "CheckTime SUB.", "      * ", " ran out of time."},
-    {-4, "DoorInit SUB.", "      * ", " file not found."},
-    {-5, "Help SUB.", "      * ", " file not found."},
-    {-8, "PrintFile SUB.", "      * ", " was not found."},
+    {KitError::FileSharingTimeout, "", "", "      * File sharing timeout error."},
+    {KitError::DropFileNotFound, "DoorInfo FN.", "      * ", " not found."},
+    {KitError::OutOfTime, "CheckTime SUB.", "      * ", " ran out of time."},
+    {KitError::ConfigNotFound, "DoorInit SUB.", "      * ", " file not found."},
+    {KitError::HelpNotFound, "Help SUB.", "      * ", " file not found."},
+    {KitError::DisplayFileNotFound, "PrintFile SUB.", "      * ", " was not found."},
 };
+
+int ExitCodeOf(KitError error) {
+  return static_cast<int>(error);
+}
 
 }  // namespace
 
-std::string ErrorMessage(int code, std::string_view text) {
-  const std::string head = "Error #" + std::to_string(std::abs(code)) + " occured within the ";
-  if (code == -6) {
+std::string ErrorMessage(KitError error, std::string_view text) {
+  const std::string head = "Error #" + std::to_string(ExitCodeOf(error)) + " occured within the ";
+  if (error == KitError::DoorFileNotDeclared) {
     return head + "DoorInit SUB." + std::string(CrLf) +
            "      * DOORFILE variable not declared in .CFG!";
   }
-  if (code == -7) return std::string(text) + " has dropped carrier!";
+  if (error == KitError::CarrierLost) return std::string(text) + " has dropped carrier!";
   for (const ErrorForm& form : kErrorForms) {
-    if (form.code != code) continue;
+    if (form.error != error) continue;
     if (form.routine.empty())
       return head + std::string(text) + std::string(CrLf) + std::string(form.after);
     return head + std::string(form.routine) + std::string(CrLf) + std::string(form.before) +
@@ -67,7 +69,8 @@ std::string ForStandardError(std::string_view text) {
   return lines;
 }
 
-void Report(DoorState& door, int code, const std::string& message, bool createLog) {
+// Shows and logs the message; an exit code other than 0 then ends the door.
+void Report(DoorState& door, int exitCode, const std::string& message, bool createLog) {
   const std::string entry = message + std::string(CrLf);
   door.io.LocalPrint(entry);
   std::string logFailure;
@@ -84,13 +87,17 @@ void Report(DoorState& door, int code, const std::string& message, bool createLo
   // Nobody watching, or no log to look at later: standard error keeps a trace.
   if (!door.io.LocalConsoleShown() || !logFailure.empty())
     door.io.WriteStandardError(ForStandardError(entry + logFailure));
-  if (code != 0) DoorExit(door, std::abs(code));
+  if (exitCode != 0) DoorExit(door, exitCode);
 }
 
 }  // namespace
 
-void ErrorReport(DoorState& door, int code, std::string_view text) {
-  Report(door, code, ErrorMessage(code, text), true);
+void ErrorReport(DoorState& door, KitError error, std::string_view text) {
+  Report(door, ExitCodeOf(error), ErrorMessage(error, text), true);
+}
+
+void ErrorReport(DoorState& door, int exitCode, std::string_view text) {
+  Report(door, exitCode, std::string(text), true);
 }
 
 void DetailedErrorReport(DoorState& door, int code, std::string_view routine,
@@ -101,11 +108,16 @@ void DetailedErrorReport(DoorState& door, int code, std::string_view routine,
 
 void OpenErrorReport(DoorState& door, std::string_view routine, std::string_view fileName,
                      std::string_view reason) {
-  Report(door, -1, OpenErrorMessage(routine, fileName, reason), true);
+  Report(door, ExitCodeOf(KitError::FileSharingTimeout),
+         OpenErrorMessage(routine, fileName, reason), true);
 }
 
-void ErrorReportOutsideDoorDirectory(DoorState& door, int code, std::string_view text) {
-  Report(door, code, ErrorMessage(code, text), false);
+void ErrorReportOutsideDoorDirectory(DoorState& door, KitError error, std::string_view text) {
+  Report(door, ExitCodeOf(error), ErrorMessage(error, text), false);
+}
+
+void ErrorReportOutsideDoorDirectory(DoorState& door, int exitCode, std::string_view text) {
+  Report(door, exitCode, std::string(text), false);
 }
 
 }  // namespace door

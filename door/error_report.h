@@ -7,13 +7,29 @@
 
 namespace door {
 
-// Shows the message for code on the local screen, appends it to the error log
-// and, for every code but 0, ends the door with |code| as exit code. With no
-// local console, or when the log cannot be written, the report also goes to
-// standard error (never to the caller's line).
-void ErrorReport(DoorState& door, int code, std::string_view text);
-// The message ErrorReport shows and logs for a code (without the final CR LF).
-std::string ErrorMessage(int code, std::string_view text);
+// The door kit's own errors, each with its message form; the number is the
+// exit code the door ends with.
+enum class KitError {
+  FileSharingTimeout = 1,   // text: the routine; a file stayed busy
+  DropFileNotFound = 2,     // text: the drop file's name
+  OutOfTime = 3,            // text: when and who
+  ConfigNotFound = 4,       // text: the configuration file's name
+  HelpNotFound = 5,         // text: the help file's name
+  DoorFileNotDeclared = 6,  // no DOORFILE= line; text unused
+  CarrierLost = 7,          // text: when and who
+  DisplayFileNotFound = 8,  // text: the display file's name
+};
+
+// Shows a kit error's message on the local screen, appends it to the error log
+// and ends the door with the error's number. With no local console, or when
+// the log cannot be written, the report also goes to standard error (never to
+// the caller's line).
+void ErrorReport(DoorState& door, KitError error, std::string_view text);
+// As above for the program's own message, shown as it stands: exit code 0
+// only notes it and the door goes on, any other code ends the door with it.
+void ErrorReport(DoorState& door, int exitCode, std::string_view text);
+// The message ErrorReport shows and logs for a kit error (without the final CR LF).
+std::string ErrorMessage(KitError error, std::string_view text);
 
 // An error the numbered messages do not word: "Error #" + code + " occured
 // within the " + routine, then "      * " + detail; shown and logged like every
@@ -32,6 +48,7 @@ std::string OpenErrorMessage(std::string_view routine, std::string_view fileName
 
 // As ErrorReport, for a door started outside its own directory: the entry goes
 // to an error log already there, but no log is created.
-void ErrorReportOutsideDoorDirectory(DoorState& door, int code, std::string_view text);
+void ErrorReportOutsideDoorDirectory(DoorState& door, KitError error, std::string_view text);
+void ErrorReportOutsideDoorDirectory(DoorState& door, int exitCode, std::string_view text);
 
 }  // namespace door

@@ -11,46 +11,42 @@ namespace door {
 namespace {
 
 constexpr std::string_view kF8 = std::string_view("\0\x42", 2);
-constexpr int kNoNewlineMode = 9876;
 
-// How one call of LineInput behaves, worked out from its arguments.
+// How one call of LineInput behaves: its options as the cursor and the
+// caller's terminal settle them.
 struct InputRules {
-  int maxLength = 0;
+  std::size_t maxLength = 1;
   bool wordWrap = false;
-  bool limited = false;
-  bool endOnEnter = false;
-  bool newlineAfter = false;
+  bool echo = true;
+  bool endOnEnter = true;
+  bool newlineAfter = true;
   std::string defaultText;
-  std::string mask;  // echoed for each key of an unlimited call; empty: nothing
-  int promptColour = 7;
-  int inputColour = 7;
+  std::string mask;  // echoed for each key of a call without echo; empty: nothing
+  Attribute promptColour = Colour::LightGrey;
+  Attribute inputColour = Colour::LightGrey;
   std::string_view allowedChars;  // empty: every key
 };
 
-InputRules RulesFor(DoorState& door, int maxLength, int mode, std::string_view defaultText) {
+InputRules RulesFor(DoorState& door, const InputOptions& options) {
   InputRules rules;
-  rules.maxLength = maxLength;
-  if (maxLength == 0) {
+  rules.maxLength = static_cast<std::size_t>(std::max(1, options.maxLength));
+  rules.echo = options.echo;
+  rules.endOnEnter = options.endOnEnter;
+  rules.newlineAfter = options.lineEnd;
+  if (options.wordWrap) {
     // Word wrap fills the line up to column 76; a cursor far right still gets one place.
-    rules.maxLength = std::max(1, 77 - door.io.CursorCol());
+    rules.maxLength = static_cast<std::size_t>(std::max(1, 77 - door.io.CursorCol()));
     rules.wordWrap = true;
-  }
-  rules.limited = rules.maxLength > 0;
-  rules.endOnEnter = mode == 0;
-  rules.newlineAfter = mode >= 0;
-  if (mode == kNoNewlineMode) {
-    rules.endOnEnter = true;
-    rules.newlineAfter = false;
-  }
-  if (rules.wordWrap) {
+    rules.echo = true;
     rules.endOnEnter = false;
     rules.newlineAfter = true;
   }
-  rules.defaultText = defaultText;
-  if (!rules.limited && !rules.defaultText.empty()) {
-    rules.mask = rules.defaultText.substr(0, 1);
-    rules.defaultText.clear();
-  }
+  if (rules.echo) rules.defaultText = options.defaultText;
+  if (!rules.echo && options.mask != 0) rules.mask = std::string(1, options.mask);
+  // Without ANSI the prompt keeps the plain colour.
+  rules.promptColour = door.AnsiMode ? options.promptColour : Colour::LightGrey;
+  rules.inputColour = options.inputColour;
+  rules.allowedChars = options.allowedChars;
   return rules;
 }
 
@@ -63,13 +59,6 @@ void FilterTypeAhead(std::string& typeAhead, std::string_view allowedChars) {
   if (allowedChars.empty() || typeAhead.empty()) return;
   const std::string_view answer = std::string_view(typeAhead).substr(0, typeAhead.find('\r'));
   if (answer.find_first_not_of(allowedChars) != std::string_view::npos) typeAhead.clear();
-}
-
-// Sets the current colour from an attribute, as ColorPrint does with ANSI on.
-void TakeColour(DoorState& door, int attribute) {
-  if (attribute == -1) return;
-  door.CurFore = (attribute & 15) + 16 * (attribute / 128);
-  door.CurBack = (attribute / 16) & 7;
 }
 
 // The next key from the type-ahead buffer, or from a poll; blocks between polls
@@ -105,7 +94,7 @@ bool ApplyKey(DoorState& door, const InputRules& rules, const std::string& key, 
   if (key == "\b") {
     if (!line.empty()) {
       line.pop_back();
-      ColorPrint(door, rules.promptColour, 0, Rubout);
+      ColorPrint(door, rules.promptColour, Newline::No, Rubout);
     }
     return false;
   }
@@ -118,7 +107,7 @@ bool ApplyKey(DoorState& door, const InputRules& rules, const std::string& key, 
   if (!rules.allowedChars.empty() && rules.allowedChars.find(key[0]) == std::string_view::npos) {
     return false;
   }
-  const auto most = static_cast<size_t>(std::abs(static_cast<long long>(rules.maxLength)));
+  const std::size_t most = rules.maxLength;
   line += key;
   if (line.size() == most && !rules.endOnEnter) {
     lastKey = key;
@@ -128,11 +117,11 @@ bool ApplyKey(DoorState& door, const InputRules& rules, const std::string& key, 
     line.pop_back();
     return false;
   }
-  if (rules.limited) {
-    ColorPrint(door, rules.inputColour, 0, key);
+  if (rules.echo) {
+    ColorPrint(door, rules.inputColour, Newline::No, key);
   } else if (!rules.mask.empty() && line.size() < most) {
-    // The key that fills an unlimited line waits for Enter unshown, mask or not.
-    ColorPrint(door, rules.inputColour, 0, rules.mask);
+    // The key that fills a line without echo waits for Enter unshown, mask or not.
+    ColorPrint(door, rules.inputColour, Newline::No, rules.mask);
   }
   return false;
 }
@@ -143,52 +132,45 @@ void EndLine(DoorState& door, const InputRules& rules, std::string& line,
              const std::string& lastKey) {
   if (line.empty() && !rules.defaultText.empty()) {
     line = rules.defaultText;
-    ColorPrint(door, rules.inputColour, 0, line);
-  } else if (rules.wordWrap && line.size() == static_cast<size_t>(rules.maxLength)) {
+    ColorPrint(door, rules.inputColour, Newline::No, line);
+  } else if (rules.wordWrap && line.size() == rules.maxLength) {
     const size_t blank = line.rfind(' ');
     if (blank == std::string::npos) {
-      ColorPrint(door, rules.promptColour, 0, CrLf);
+      ColorPrint(door, rules.promptColour, Newline::No, CrLf);
       return;
     }
     door.typeAhead = line.substr(blank + 1);
     std::string erase;
     for (size_t i = 0; i < door.typeAhead.size(); ++i) erase += Rubout;
     line.erase(blank);
-    ColorPrint(door, rules.promptColour, 1, erase);
+    ColorPrint(door, rules.promptColour, Newline::Yes, erase);
   } else {
-    std::string echo = (!rules.endOnEnter && !rules.limited) ? "" : lastKey;
+    std::string echo = (!rules.endOnEnter && !rules.echo) ? "" : lastKey;
     if (rules.newlineAfter) echo += CrLf;
-    ColorPrint(door, rules.inputColour, 0, echo);
+    ColorPrint(door, rules.inputColour, Newline::No, echo);
   }
 }
 
 }  // namespace
 
-std::string LineInput(DoorState& door, int promptColour, int maxLength, int mode,
-                      std::string_view defaultText, int inputColour, std::string_view allowedChars,
-                      std::string_view promptText) {
+std::string LineInput(DoorState& door, const InputOptions& options) {
   door.io.GiveTimeSlice();
-  if (!door.AnsiMode) promptColour = 7;
-  TakeColour(door, promptColour);
-  InputRules rules = RulesFor(door, maxLength, mode, defaultText);
-  rules.promptColour = promptColour;
-  rules.inputColour = inputColour;
-  rules.allowedChars = allowedChars;
-  if (!rules.limited) door.typeAhead.clear();
+  const InputRules rules = RulesFor(door, options);
+  SetCurrentColour(door, rules.promptColour);
+  if (!rules.echo) door.typeAhead.clear();
 
-  ColorPrint(door, promptColour, 0, promptText);
+  ColorPrint(door, rules.promptColour, Newline::No, options.promptText);
   if (!rules.defaultText.empty()) {
-    ColorPrint(door, inputColour, 0,
+    ColorPrint(door, rules.inputColour, Newline::No,
                rules.defaultText + std::string(rules.defaultText.size(), '\b'));
   }
   door.IdleDeadline = ClockNow(door) + door.IdleLimit;
-  door.bellInterval = 60;
 
   std::string line;
   std::string lastKey;  // the key that ended the line
   for (;;) {
-    if (!rules.limited) door.typeAhead.clear();
-    const std::string key = NextKey(door, allowedChars);
+    if (!rules.echo) door.typeAhead.clear();
+    const std::string key = NextKey(door, rules.allowedChars);
     if (key == kF8) DoorExit(door, 0);
     if (key.empty()) continue;
     door.IdleDeadline = ClockNow(door) + door.IdleLimit;
@@ -197,12 +179,6 @@ std::string LineInput(DoorState& door, int promptColour, int maxLength, int mode
   EndLine(door, rules, line, lastKey);
   if (!rules.wordWrap) StackAnswers(door, line);
   return line;
-}
-
-int LastInstr(std::string_view text, std::string_view pattern) {
-  if (pattern.empty() || pattern.size() > text.size()) return 0;
-  const size_t found = text.rfind(pattern);
-  return found == std::string_view::npos ? 0 : static_cast<int>(found) + 1;
 }
 
 }  // namespace door

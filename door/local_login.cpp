@@ -45,7 +45,7 @@ void LocalLogin(DoorState& door) {
   std::string answer;
   do {
     door.io.LocalPrint("Enter your first and last name (RETURN for " + door.SysopName + "): ");
-    answer = TrimBoth(LineInput(door, 7, 20, 0, "", 7, "", ""));
+    answer = TrimBoth(LineInput(door, InputOptions::Line(20)));
   } while (answer.empty() && !operatorNamed);
   door.TimeCheckOff = false;
   door.CallerName = answer.empty() ? door.SysopName : UpperCase(answer);
@@ -60,11 +60,14 @@ void AskCallerName(DoorState& door) {
   std::string name;
   while (name.empty()) {
     ClearScreen(door);
-    for (const std::string_view line : kNameNotice) ColorPrint(door, ColorAttr(14, 0), 1, line);
-    ColorPrint(door, ColorAttr(14, 0), 1,
+    for (const std::string_view line : kNameNotice)
+      ColorPrint(door, Colour::Yellow, Newline::Yes, line);
+    ColorPrint(door, Colour::Yellow, Newline::Yes,
                std::string("your account in this program.") + std::string(CrLf));
     const std::string answer =
-        LineInput(door, 7, 30, 0, "", 0, "", "Please enter your first and last name: ");
+        LineInput(door, {.maxLength = 30,
+                         .inputColour = Colour::Black,
+                         .promptText = "Please enter your first and last name: "});
     name = TrimBoth(UpperCase(answer));
   }
   door.CallerName = name;

@@ -8,25 +8,26 @@ namespace {
 
 // Blanks out a prompt the cursor stands after, leaving the cursor at its start.
 void ErasePrompt(DoorState& door, size_t width) {
-  ColorPrint(door, 7, 0, std::string(Cr) + std::string(width, ' ') + std::string(Cr));
+  ColorPrint(door, Colour::LightGrey, Newline::No,
+             std::string(Cr) + std::string(width, ' ') + std::string(Cr));
 }
 
 }  // namespace
 
-int MorePrompt(DoorState& door) {
+MoreAnswer MorePrompt(DoorState& door) {
   constexpr std::string_view kPrompt = "More: (Y)es, (N)o, or (C)ontinuous: ";
-  ColorPrint(door, 7, 0, kPrompt);
-  const std::string answer = UpperCase(LineInput(door, 7, 1, 9876, "Y", 7, "YNCync", ""));
+  ColorPrint(door, Colour::LightGrey, Newline::No, kPrompt);
+  const std::string answer = UpperCase(LineInput(door, InputOptions::Key("Y", "YNCync")));
   ErasePrompt(door, kPrompt.size() + 1);
-  if (answer == "Y") return -1;
-  if (answer == "N") return 0;
-  return 1;
+  if (answer == "Y") return MoreAnswer::Yes;
+  if (answer == "N") return MoreAnswer::No;
+  return MoreAnswer::Continuous;
 }
 
 void PressAnyKey(DoorState& door) {
   constexpr std::string_view kPrompt = "Press any key to continue: ";
-  ColorPrint(door, 7, 0, kPrompt);
-  LineInput(door, 7, -1, -1, "", 0, "", "");
+  ColorPrint(door, Colour::LightGrey, Newline::No, kPrompt);
+  LineInput(door, InputOptions::AnyKey());
   ErasePrompt(door, kPrompt.size());
 }
 

@@ -52,7 +52,6 @@ struct DoorState {
   // Session watch.
   std::int32_t IdleDeadline = 0;
   std::int32_t BellTime = 0;
-  std::int32_t bellInterval = 60;
   std::int32_t ShownMinutes = -1;
 
   int CurFore = 7;

@@ -12,8 +12,10 @@ namespace door {
 
 namespace {
 
-constexpr int kStatusAttribute = 30;  // yellow on blue
+constexpr Attribute kStatusColour(Colour::Yellow, Colour::Blue);
 constexpr std::int64_t kLongestWaitMillis = 1000;
+// Seconds of waiting between two bells on the caller's line.
+constexpr std::int32_t kBellInterval = 60;
 
 // The minutes field holds three columns, so longer calls show 999.
 int MinutesShown(std::int32_t secondsLeft) {
@@ -22,10 +24,9 @@ int MinutesShown(std::int32_t secondsLeft) {
 
 void EndForTime(DoorState& door) {
   ClearScreen(door);
-  constexpr std::string_view kNotice = "Time limit exceeded!\r\n";
-  door.io.LocalPrint(kNotice);
-  if (!door.LocalMode) CallerSend(door, kNotice);
-  ErrorReport(door, -3, door.io.TimeText() + "/" + door.io.DateText() + " * " + door.CallerName);
+  ShowBoth(door, "Time limit exceeded!\r\n");
+  ErrorReport(door, KitError::OutOfTime,
+              door.io.TimeText() + "/" + door.io.DateText() + " * " + door.CallerName);
 }
 
 void ShowMinutes(DoorState& door, int minutes) {
@@ -33,7 +34,7 @@ void ShowMinutes(DoorState& door, int minutes) {
   const int col = door.io.CursorCol();
   std::string field = std::to_string(minutes);
   field.insert(0, 3 - std::min<size_t>(field.size(), 3), ' ');
-  door.io.VideoWrite(24, 78, field, kStatusAttribute);
+  door.io.VideoWrite(24, 78, field, kStatusColour.value);
   door.io.SetCursorPosition(row, col);
   door.io.SetCursorVisible(true);
   door.ShownMinutes = minutes;
@@ -54,9 +55,9 @@ void CheckTime(DoorState& door) {
   const std::int32_t now = ClockNow(door);
   door.TimeLeft = door.SessionEnd - now;
   if (door.IdleDeadline == 0) door.IdleDeadline = now + door.IdleLimit;
-  if (door.BellTime == 0) door.BellTime = now + door.bellInterval;
+  if (door.BellTime == 0) door.BellTime = now + kBellInterval;
   if (door.BellTime <= now) {
-    door.BellTime = now + door.bellInterval;
+    door.BellTime = now + kBellInterval;
     if (!door.LocalMode) CallerSend(door, "\a");
   }
   if (door.TimeLeft <= 0 || door.IdleDeadline <= now || door.io.LineSendStalled()) EndForTime(door);
@@ -77,7 +78,8 @@ std::int64_t LineSendDeadline(const DoorState& door) {
 void CheckCarrier(DoorState& door) {
   // The board's hang-up signal ends a local session the same way.
   if (door.io.HangUpSignalled() || (!door.LocalMode && !door.io.LineCarrier())) {
-    ErrorReport(door, -7, door.io.TimeText() + "/" + door.io.DateText() + " " + door.CallerName);
+    ErrorReport(door, KitError::CarrierLost,
+                door.io.TimeText() + "/" + door.io.DateText() + " " + door.CallerName);
   }
 }
 
@@ -93,8 +95,8 @@ void StatusLine(DoorState& door) {
   std::string title = CenterText(door.ProgramTitle, width);
   if (title.empty() && width > 0) title.assign(static_cast<size_t>(width), ' ');
   if (width < 0) nameText.resize(nameText.size() - static_cast<size_t>(-width));
-  door.io.VideoWrite(24, 1, nameText + modeText + title + timeText, kStatusAttribute);
-  door.io.VideoWrite(25, 1, std::string(" F8-Exit") + std::string(72, ' '), kStatusAttribute);
+  door.io.VideoWrite(24, 1, nameText + modeText + title + timeText, kStatusColour.value);
+  door.io.VideoWrite(25, 1, std::string(" F8-Exit") + std::string(72, ' '), kStatusColour.value);
   door.ShownMinutes = minutes;
   door.io.LocalPrint(AnsiColor(door, ColorAttr(door.CurFore, door.CurBack)));
 }

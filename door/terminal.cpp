@@ -53,23 +53,21 @@ std::string AnsiLocate(const DoorState& door, int row, int col) {
   return "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
 }
 
-void ColorPrint(DoorState& door, int attribute, int newline, std::string_view text) {
-  if (door.AnsiMode && attribute != -1) {
-    door.CurFore = ForeOf(attribute);
-    door.CurBack = BackOf(attribute);
-  }
-  std::string output;
-  if (attribute != -1) output = AnsiColor(door, ColorAttr(door.CurFore, door.CurBack));
-  output += text;
-  CheckCarrier(door);
-  if (newline != 0) output += CrLf;
+void SetCurrentColour(DoorState& door, Attribute attribute) {
+  if (attribute == kSameColour) return;
+  door.CurFore = ForeOf(attribute.value);
+  door.CurBack = BackOf(attribute.value);
+}
+
+void ShowBoth(DoorState& door, std::string_view bytes) {
   if (!door.LocalMode) {
     door.io.SetLineSendDeadline(LineSendDeadline(door));
-    CallerSend(door, output);
+    CallerSend(door, bytes);
   }
+  // The local screen moves its cursor back with a cursor sequence.
   std::string local;
-  local.reserve(output.size());
-  for (const char c : output) {
+  local.reserve(bytes.size());
+  for (const char c : bytes) {
     if (c == '\b') {
       local += "\x1b[D";
     } else {
@@ -79,9 +77,22 @@ void ColorPrint(DoorState& door, int attribute, int newline, std::string_view te
   door.io.LocalPrint(local);
 }
 
+void ColorPrint(DoorState& door, Attribute attribute, Newline newline, std::string_view text) {
+  if (door.AnsiMode) SetCurrentColour(door, attribute);
+  std::string output;
+  if (attribute != kSameColour) output = AnsiColor(door, ColorAttr(door.CurFore, door.CurBack));
+  output += text;
+  CheckCarrier(door);
+  if (newline == Newline::Yes) output += CrLf;
+  ShowBoth(door, output);
+}
+
 void ClearScreen(DoorState& door) {
+  ShowBoth(door, "\f");
+}
+
+void ClearLocalScreen(DoorState& door) {
   door.io.LocalPrint("\f");
-  if (!door.LocalMode) CallerSend(door, "\f");
 }
 
 std::string CenterText(std::string_view text, int width) {
@@ -90,13 +101,6 @@ std::string CenterText(std::string_view text, int width) {
   std::string field(static_cast<size_t>(width), ' ');
   field.replace(static_cast<size_t>((width - length) / 2), text.size(), text);
   return field;
-}
-
-std::string TrimBoth(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
 }
 
 }  // namespace door

@@ -17,8 +17,8 @@ constexpr int kPageLines = 23;
 
 }  // namespace
 
-void PrintFile(DoorState& door, int mode, const std::string& fileName) {
-  if (mode > 0) {
+void PrintFile(DoorState& door, FileDisplay display, const std::string& fileName) {
+  if (display == FileDisplay::ClearedPaged || display == FileDisplay::ClearedContinuous) {
     if (door.LocalMode) {
       door.io.ClearWholeScreen();
       StatusLine(door);
@@ -26,22 +26,22 @@ void PrintFile(DoorState& door, int mode, const std::string& fileName) {
       ClearScreen(door);
     }
   }
-  bool continuous = mode == 2 || mode == -2;
-  if (!FileExists(fileName)) ErrorReport(door, -8, fileName);
+  bool continuous = display == FileDisplay::Continuous || display == FileDisplay::ClearedContinuous;
+  if (!FileExists(fileName)) ErrorReport(door, KitError::DisplayFileNotFound, fileName);
   // The page counts from the cursor's row, so a page after a clear holds 22 lines.
   int lineCount = door.io.CursorRow();
   const std::string contents = ReadSharedFile(door, fileName, "PrintFile SUB.");
   for (const std::string& line : SplitTextLines(contents)) {
-    ColorPrint(door, 7, 1, line);
+    ColorPrint(door, Colour::LightGrey, Newline::Yes, line);
     if (continuous) continue;
     if (++lineCount < kPageLines) continue;
     switch (MorePrompt(door)) {
-      case -1:
+      case MoreAnswer::Yes:
         lineCount = 0;
         break;
-      case 0:
+      case MoreAnswer::No:
         return;
-      default:
+      case MoreAnswer::Continuous:
         continuous = true;
     }
   }
@@ -50,7 +50,7 @@ void PrintFile(DoorState& door, int mode, const std::string& fileName) {
 void Help(DoorState& door, const std::string& fileName) {
   platform::Platform& io = door.io;
   io.ClearWholeScreen();
-  if (!FileExists(fileName)) ErrorReport(door, -5, fileName);
+  if (!FileExists(fileName)) ErrorReport(door, KitError::HelpNotFound, fileName);
   const std::string contents = ReadSharedFile(door, fileName, "Help SUB.");
   int lineCount = 0;
   for (const std::string& line : SplitTextLines(contents)) {

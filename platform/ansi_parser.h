@@ -34,8 +34,6 @@ class AnsiParser {
   // Feeds one byte. A control byte inside an unfinished sequence comes out as a
   // Byte action and the sequence goes on, as on a VT terminal; ESC restarts.
   AnsiAction Feed(unsigned char byte);
-  // True while a sequence has started and not finished.
-  bool InSequence() const { return state_ != State::Ground; }
 
  private:
   enum class State { Ground, Escape, EscapeIntermediate, CsiEntry, CsiParam, CsiIgnore };

@@ -13,6 +13,9 @@
 
 namespace reading {
 
+using door::Colour;
+using door::Newline;
+
 int ClampScore(int readingScore) {
   return std::clamp(readingScore, -2, 2);
 }
@@ -32,7 +35,7 @@ void CountReading(StatsHeader& statsHeader, int clampedScore) {
 }
 
 void AnswerStep(door::DoorState& door, SessionState& session) {
-  door::ColorPrint(door, 7, 1, "");
+  door::ColorPrint(door, Colour::LightGrey, Newline::Yes, "");
   door::ClearScreen(door);
   session.readingScore = ClampScore(session.readingScore);
   CountReading(session.statsHeader, session.readingScore);
@@ -40,22 +43,24 @@ void AnswerStep(door::DoorState& door, SessionState& session) {
   const std::string answer = ComposeAnswer(upperQuestion, session.readingScore, session.statsHeader,
                                            session.currentPlayer);
   ++session.unsavedReadings;
-  door::ColorPrint(door, 14, 1, "Your question was:");
-  door::ColorPrint(door, 14, 1, "");
-  door::ColorPrint(door, 15, 1, upperQuestion);
-  door::ColorPrint(door, 15, 1, "");
-  door::ColorPrint(door, 14, 1, "According to the cards, the answer to your question is:");
+  door::ColorPrint(door, Colour::Yellow, Newline::Yes, "Your question was:");
+  door::ColorPrint(door, Colour::Yellow, Newline::Yes, "");
+  door::ColorPrint(door, Colour::White, Newline::Yes, upperQuestion);
+  door::ColorPrint(door, Colour::White, Newline::Yes, "");
+  door::ColorPrint(door, Colour::Yellow, Newline::Yes,
+                   "According to the cards, the answer to your question is:");
   if (!LogAnswer(door, session.question, answer)) {
     // Noted for the operator; the caller still gets the answer.
     door::ErrorReport(door, 0,
                       "The log " + std::string(kAnswerLogName) +
                           " could not be written: " + door.io.LastFileFault().reason + ".");
   }
-  door::ColorPrint(door, 14, 1, "");
-  door::ColorPrint(door, 15, 1, answer);
-  door::ColorPrint(door, 15, 1, "");
-  door::ColorPrint(door, 14, 0, "Press any key to ask another question, or press Q to Quit now: ");
-  const std::string key = door::LineInput(door, 7, 1, 0, "", 7, "", "");
+  door::ColorPrint(door, Colour::Yellow, Newline::Yes, "");
+  door::ColorPrint(door, Colour::White, Newline::Yes, answer);
+  door::ColorPrint(door, Colour::White, Newline::Yes, "");
+  door::ColorPrint(door, Colour::Yellow, Newline::No,
+                   "Press any key to ask another question, or press Q to Quit now: ");
+  const std::string key = door::LineInput(door, door::InputOptions::Answer());
   door::StatusLine(door);
   if (door::UpperCase(key) == "Q") EndSession(door, session);
 }

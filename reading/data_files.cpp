@@ -18,7 +18,7 @@ void CheckDataFiles(door::DoorState& door) {
     }
   }
   if (!door::FileExists("AUGURY.SCR"))
-    door::ErrorReportOutsideDoorDirectory(door, -8, "AUGURY.SCR");
+    door::ErrorReportOutsideDoorDirectory(door, door::KitError::DisplayFileNotFound, "AUGURY.SCR");
 }
 
 }  // namespace reading

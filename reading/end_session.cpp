@@ -6,11 +6,17 @@
 
 namespace reading {
 
+using door::Colour;
+using door::Newline;
+
 void EndSession(door::DoorState& door, SessionState& session) {
   SaveStatistics(door, session);
   door::ClearScreen(door);
-  door.io.LocalPrint("\f");
-  door::ColorPrint(door, 15, 1, "Thanks for using Veilcard " + session.versionText + "!");
+  // The farewell clears the local window twice and the caller's screen once,
+  // as the door always has.
+  door::ClearLocalScreen(door);
+  door::ColorPrint(door, Colour::White, Newline::Yes,
+                   "Thanks for using Veilcard " + session.versionText + "!");
   door::DoorExit(door, 0);
 }
 

@@ -11,6 +11,9 @@
 
 namespace reading {
 
+using door::Colour;
+using door::Newline;
+
 namespace {
 
 constexpr std::array<std::string_view, 20> kLayoutMenu = {
@@ -55,28 +58,29 @@ constexpr std::array<std::string_view, 12> kSignifierMenu = {
 constexpr std::array<int, 12> kSignifierCards = {33, 63, 77, 49, 34, 62, 76, 75, 36, 64, 50, 78};
 
 std::string ReadLine(door::DoorState& door) {
-  return door::LineInput(door, 7, 0, 0, "", 7, "", "");
+  return door::LineInput(door, door::InputOptions::WrappedLine());
 }
 
 std::string ReadYesNo(door::DoorState& door) {
-  return door::LineInput(door, 7, 1, 0, "Y", 7, "YNyn", "");
+  return door::LineInput(door, door::InputOptions::Answer("Y", "YNyn"));
 }
 
 void ShowLayoutMenu(door::DoorState& door, SessionState& session) {
-  door::ColorPrint(door, 7, 1, "");
+  door::ColorPrint(door, Colour::LightGrey, Newline::Yes, "");
   door::ClearScreen(door);
   session.usedCards = std::string(kCardCount, ' ');
   session.readingScore = 0;
   session.currentMeaning.clear();
-  door::ColorPrint(door, 14, 1, "Chose the layout you wish to use:");
-  door::ColorPrint(door, 15, 1, "");
-  for (std::string_view line : kLayoutMenu) door::ColorPrint(door, 15, 1, line);
+  door::ColorPrint(door, Colour::Yellow, Newline::Yes, "Chose the layout you wish to use:");
+  door::ColorPrint(door, Colour::White, Newline::Yes, "");
+  for (std::string_view line : kLayoutMenu)
+    door::ColorPrint(door, Colour::White, Newline::Yes, line);
 }
 
 // Asks the Celtic Cross's deck question: N keeps to the major arcana.
 int AskDeckSize(door::DoorState& door) {
-  door::ColorPrint(door, 7, 1, "");
-  door::ColorPrint(door, 7, 0,
+  door::ColorPrint(door, Colour::LightGrey, Newline::Yes, "");
+  door::ColorPrint(door, Colour::LightGrey, Newline::No,
                    "Would you like to use the full deck, including the minor arcana? (Y/n): ");
   return door::UpperCase(ReadYesNo(door)) == "N" ? kMajorArcana : kCardCount;
 }
@@ -90,7 +94,7 @@ long MenuNumber(std::string_view answer) {
 void ChooseLayout(door::DoorState& door, SessionState& session) {
   ShowLayoutMenu(door, session);
   for (;;) {
-    door::ColorPrint(door, 14, 0, "Your Choice (Q to Quit): ");
+    door::ColorPrint(door, Colour::Yellow, Newline::No, "Your Choice (Q to Quit): ");
     const std::string answer = ReadLine(door);
     const std::string upper = door::UpperCase(answer);
     if (upper == "Q") EndSession(door, session);
@@ -113,19 +117,20 @@ void ChooseLayout(door::DoorState& door, SessionState& session) {
 
 void ChooseSignifier(door::DoorState& door, SessionState& session) {
   if (session.layout.pictureLines.empty() || session.layout.pictureLines[0].empty()) return;
-  door::ColorPrint(door, 7, 1, "");
+  door::ColorPrint(door, Colour::LightGrey, Newline::Yes, "");
   door::ClearScreen(door);
-  door::ColorPrint(door, 14, 1,
+  door::ColorPrint(door, Colour::Yellow, Newline::Yes,
                    "For this spread, we will need what is known as a signifier card, this is a");
-  door::ColorPrint(door, 14, 1,
+  door::ColorPrint(door, Colour::Yellow, Newline::Yes,
                    "card that represents you most closely in the layout.  Read the decriptions");
-  door::ColorPrint(door, 14, 1,
+  door::ColorPrint(door, Colour::Yellow, Newline::Yes,
                    "below and choose the card that most closely represents you as a person.");
-  door::ColorPrint(door, 15, 1, "");
-  for (std::string_view line : kSignifierMenu) door::ColorPrint(door, 15, 1, line);
-  door::ColorPrint(door, 15, 1, "");
+  door::ColorPrint(door, Colour::White, Newline::Yes, "");
+  for (std::string_view line : kSignifierMenu)
+    door::ColorPrint(door, Colour::White, Newline::Yes, line);
+  door::ColorPrint(door, Colour::White, Newline::Yes, "");
   for (;;) {
-    door::ColorPrint(door, 14, 0, "Choose your signifier (Q to Quit): ");
+    door::ColorPrint(door, Colour::Yellow, Newline::No, "Choose your signifier (Q to Quit): ");
     const std::string answer = ReadLine(door);
     if (door::UpperCase(answer) == "Q") EndSession(door, session);
     const long number = MenuNumber(answer);
@@ -140,7 +145,8 @@ void ChooseSignifier(door::DoorState& door, SessionState& session) {
 void ChooseDisplay(door::DoorState& door, SessionState& session) {
   session.player.setTotalQuestions(AddToCount(session.player.totalQuestions(), 1));
   if (door.AnsiMode) {
-    door::ColorPrint(door, 7, 0, "Do you wish to display each card in ANSI? (Y/n/Q to Quit): ");
+    door::ColorPrint(door, Colour::LightGrey, Newline::No,
+                     "Do you wish to display each card in ANSI? (Y/n/Q to Quit): ");
     const std::string upper = door::UpperCase(ReadLine(door));
     if (upper == "Q") EndSession(door, session);
     session.cardsInAnsi = upper != "N";

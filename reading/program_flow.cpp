@@ -16,12 +16,15 @@
 
 namespace reading {
 
+using door::Colour;
+using door::Newline;
+
 namespace {
 
 constexpr int kTitleWidth = 78;
 
-void Centred(door::DoorState& door, int colour, std::string_view text) {
-  door::ColorPrint(door, colour, 1, door::CenterText(text, kTitleWidth));
+void Centred(door::DoorState& door, door::Attribute colour, std::string_view text) {
+  door::ColorPrint(door, colour, Newline::Yes, door::CenterText(text, kTitleWidth));
 }
 
 }  // namespace
@@ -34,28 +37,32 @@ void ColourOffer(door::DoorState& door) {
       "these lines will be in a different color.  This program is",
       "much better with ANSI Color ON.",
   };
+  // One colour per line, so the caller sees whether colour shows.
+  constexpr std::array<Colour, 4> kOfferColours = {Colour::White, Colour::Yellow,
+                                                   Colour::LightMagenta, Colour::LightRed};
   for (size_t i = 0; i < kOffer.size(); ++i) {
-    door::ColorPrint(door, 15 - static_cast<int>(i), 1, kOffer[i]);
+    door::ColorPrint(door, kOfferColours[i], Newline::Yes, kOffer[i]);
   }
-  door::ColorPrint(door, 7, 0, "Would you like to turn ANSI on for this program only? (Y/n): ");
-  const std::string answer = door::LineInput(door, 7, 1, 0, "Y", 7, "YNyn", "");
+  door::ColorPrint(door, Colour::LightGrey, Newline::No,
+                   "Would you like to turn ANSI on for this program only? (Y/n): ");
+  const std::string answer = door::LineInput(door, door::InputOptions::Answer("Y", "YNyn"));
   if (door::UpperCase(answer) == "N") door.AnsiMode = false;
 }
 
 void TitleScreen(door::DoorState& door, const SessionState& session) {
   door::ClearScreen(door);
-  Centred(door, 0x70, "Veilcard!");
-  Centred(door, 15, session.versionText);
-  door::ColorPrint(door, 7, 1, "");
-  door::ColorPrint(door, 7, 1, "");
-  Centred(door, 14, door.ExtraLine);
-  door::ColorPrint(door, 7, 1, "");
-  Centred(door, 15, "This program consists of 5 different tarot card layouts using");
-  Centred(door, 15, "both the Major and Minor Arcana.  Ask any question you wish but");
-  Centred(door, 15, "please follow the rules as they are laid out.");
-  door::ColorPrint(door, 7, 1, "");
-  door::ColorPrint(door, 7, 1, "Loading data...");
-  door::ColorPrint(door, 7, 1, "");
+  Centred(door, door::Attribute(Colour::Black, Colour::LightGrey), "Veilcard!");
+  Centred(door, Colour::White, session.versionText);
+  door::ColorPrint(door, Colour::LightGrey, Newline::Yes, "");
+  door::ColorPrint(door, Colour::LightGrey, Newline::Yes, "");
+  Centred(door, Colour::Yellow, door.ExtraLine);
+  door::ColorPrint(door, Colour::LightGrey, Newline::Yes, "");
+  Centred(door, Colour::White, "This program consists of 5 different tarot card layouts using");
+  Centred(door, Colour::White, "both the Major and Minor Arcana.  Ask any question you wish but");
+  Centred(door, Colour::White, "please follow the rules as they are laid out.");
+  door::ColorPrint(door, Colour::LightGrey, Newline::Yes, "");
+  door::ColorPrint(door, Colour::LightGrey, Newline::Yes, "Loading data...");
+  door::ColorPrint(door, Colour::LightGrey, Newline::Yes, "");
 }
 
 void StartUp(door::DoorState& door, SessionState& session) {
@@ -71,7 +78,7 @@ void RunProgram(door::DoorState& door, SessionState& session) {
   StartUp(door, session);
   // From here on every end of the run saves what the run counted.
   const door::ExitHook saveCounts(door, [&door, &session] { SaveStatistics(door, session); });
-  door::ColorPrint(door, 14, 0, "");
+  door::ColorPrint(door, Colour::Yellow, Newline::No, "");
   door::PressAnyKey(door);
   for (;;) {
     AskQuestion(door, session);

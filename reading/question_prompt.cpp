@@ -11,6 +11,9 @@
 
 namespace reading {
 
+using door::Colour;
+using door::Newline;
+
 namespace {
 
 // Each rule is followed by an empty line.
@@ -33,31 +36,33 @@ constexpr std::array<std::string_view, 4> kCommands = {
     "first initial time, just type HELP (or just H) as your question.",
 };
 
-void Say(door::DoorState& door, int colour, std::string_view text) {
-  door::ColorPrint(door, colour, 1, text);
+void Say(door::DoorState& door, door::Attribute colour, std::string_view text) {
+  door::ColorPrint(door, colour, Newline::Yes, text);
 }
 
 void ShowPromptHeading(door::DoorState& door) {
-  Say(door, 14, "Enter your question now and I will attempt to answer it accurately...");
-  Say(door, 14, "Type QUIT (or just Q) alone to end, HELP for other commands.");
+  Say(door, Colour::Yellow,
+      "Enter your question now and I will attempt to answer it accurately...");
+  Say(door, Colour::Yellow, "Type QUIT (or just Q) alone to end, HELP for other commands.");
 }
 
 }  // namespace
 
 void ShowRules(door::DoorState& door, SessionState& session) {
-  Say(door, 14, "Now is the time to ask your question, here are a few simple rules to follow:");
-  Say(door, 14, "");
+  Say(door, Colour::Yellow,
+      "Now is the time to ask your question, here are a few simple rules to follow:");
+  Say(door, Colour::Yellow, "");
   for (size_t i = 0; i < kRules.size(); ++i) {
     for (std::string_view line : kRules[i]) {
-      if (!line.empty()) Say(door, 15, line);
+      if (!line.empty()) Say(door, Colour::White, line);
     }
-    Say(door, i + 1 < kRules.size() ? 15 : 14, "");
+    Say(door, i + 1 < kRules.size() ? Colour::White : Colour::Yellow, "");
   }
   door::PressAnyKey(door);
   door::ClearScreen(door);
   for (size_t i = 0; i < kCommands.size(); ++i) {
-    Say(door, 15, kCommands[i]);
-    if (i != 2) Say(door, 15, "");
+    Say(door, Colour::White, kCommands[i]);
+    if (i != 2) Say(door, Colour::White, "");
   }
   session.player.setHelpSeen('X');
 }
@@ -69,9 +74,9 @@ void AskQuestion(door::DoorState& door, SessionState& session) {
     ShowPromptHeading(door);
     bool again = true;
     while (again) {
-      Say(door, 7, "");
-      door::ColorPrint(door, 15, 0, ": ");
-      session.question = door::LineInput(door, 7, 0, 0, "", 7, "", "");
+      Say(door, Colour::LightGrey, "");
+      door::ColorPrint(door, Colour::White, Newline::No, ": ");
+      session.question = door::LineInput(door, door::InputOptions::WrappedLine());
       switch (JudgeQuestion(session.question, session.previousQuestion)) {
         case QuestionVerdict::kQuit:
           EndSession(door, session);
@@ -88,11 +93,12 @@ void AskQuestion(door::DoorState& door, SessionState& session) {
           again = false;
           break;
         case QuestionVerdict::kNotFuture:
-          Say(door, 7, "PLEASE DIRECT YOUR QUESTIONS TO THE FUTURE.");
+          Say(door, Colour::LightGrey, "PLEASE DIRECT YOUR QUESTIONS TO THE FUTURE.");
           break;
         case QuestionVerdict::kAlreadyAnswered:
-          Say(door, 7, "I HAVE ALREADY ANSWERED THAT QUESTION, TRY REPHRASING IT A DIFFERENT");
-          Say(door, 7, "WAY AND CONSENTRATE ON THE QUESTION ITSELF.");
+          Say(door, Colour::LightGrey,
+              "I HAVE ALREADY ANSWERED THAT QUESTION, TRY REPHRASING IT A DIFFERENT");
+          Say(door, Colour::LightGrey, "WAY AND CONSENTRATE ON THE QUESTION ITSELF.");
           break;
         case QuestionVerdict::kAccept:
           session.previousQuestion = session.question;

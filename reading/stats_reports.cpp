@@ -12,6 +12,8 @@
 
 namespace reading {
 
+using door::Colour;
+
 namespace {
 
 constexpr std::string_view kLogName = "AUGURY.Q&A";
@@ -33,8 +35,8 @@ constexpr std::array<std::string_view, 14> kSentenceLabels = {
     " CAN    =", " WILL   =", " IS     =", " COULD  =", " SHOULD =", " WOULD  =", " Misc   =",
 };
 
-void Line(door::DoorState& door, int colour, std::string_view text) {
-  door::ColorPrint(door, colour, 1, text);
+void Line(door::DoorState& door, door::Attribute colour, std::string_view text) {
+  door::ColorPrint(door, colour, door::Newline::Yes, text);
 }
 
 std::string Joined(std::string_view text, std::int32_t value) {
@@ -44,64 +46,67 @@ std::string Joined(std::string_view text, std::int32_t value) {
 void FirstPage(door::DoorState& door, const SessionState& session) {
   const StatsHeader& header = session.statsHeader;
   door::ClearScreen(door);
-  Line(door, 14, "This door was first played " + DateText(header.Get(StatsHeader::kFirstPlayed)));
-  Line(door, 14,
+  Line(door, Colour::Yellow,
+       "This door was first played " + DateText(header.Get(StatsHeader::kFirstPlayed)));
+  Line(door, Colour::Yellow,
        Joined("The total times this door has been invoked since that day is",
               header.Get(StatsHeader::kTimesInvoked)));
-  Line(door, 14,
+  Line(door, Colour::Yellow,
        Joined("The total times this door has been opened today is",
               header.Get(StatsHeader::kTimesToday)));
-  Line(door, 14,
+  Line(door, Colour::Yellow,
        Joined("So far", header.Get(StatsHeader::kQuestionsAsked)) + " questions have been asked.");
-  Line(door, 14,
+  Line(door, Colour::Yellow,
        "The average good/bad responses have been " +
            std::string(AveragePhrase(header.Get(StatsHeader::kScoreAverage))));
-  Line(door, 14,
+  Line(door, Colour::Yellow,
        Joined("The total number of users that have used this door so far is", session.playerCount));
-  Line(door, 14, "");
+  Line(door, Colour::Yellow, "");
   door::PressAnyKey(door);
 }
 
 void TotalsPage(door::DoorState& door, const StatsHeader& header) {
   door::ClearScreen(door);
-  Line(door, 14, "Total for each layout type used so far:");
-  for (int n = 1; n <= 5; ++n) Line(door, 15, Joined(kLayoutLabels[n - 1], header.layoutTotal(n)));
-  Line(door, 15, "");
-  Line(door, 14, "Total for each signifier card that was used:");
+  Line(door, Colour::Yellow, "Total for each layout type used so far:");
+  for (int n = 1; n <= 5; ++n)
+    Line(door, Colour::White, Joined(kLayoutLabels[n - 1], header.layoutTotal(n)));
+  Line(door, Colour::White, "");
+  Line(door, Colour::Yellow, "Total for each signifier card that was used:");
   for (int n = 1; n <= 12; ++n) {
-    Line(door, 15, Joined(kSignifierLabels[n - 1], header.signifierTotal(n)));
+    Line(door, Colour::White, Joined(kSignifierLabels[n - 1], header.signifierTotal(n)));
   }
-  Line(door, 15, "");
+  Line(door, Colour::White, "");
   door::PressAnyKey(door);
 }
 
 void TopicsPage(door::DoorState& door, const SessionState& session) {
   door::ClearScreen(door);
-  Line(door, 14, "The last ten topics that were discussed are:");
-  for (int i = 1; i <= 10; ++i) Line(door, 15, TopicLine(session, i));
-  Line(door, 15, "");
+  Line(door, Colour::Yellow, "The last ten topics that were discussed are:");
+  for (int i = 1; i <= 10; ++i) Line(door, Colour::White, TopicLine(session, i));
+  Line(door, Colour::White, "");
   door::PressAnyKey(door);
 }
 
 void SentencePage(door::DoorState& door, const StatsHeader& header) {
   door::ClearScreen(door);
-  Line(door, 14, "The totals for each sentence type asked about are:");
+  Line(door, Colour::Yellow, "The totals for each sentence type asked about are:");
   for (int n = 1; n <= 14; ++n) {
-    Line(door, 15, Joined(kSentenceLabels[n - 1], header.sentenceTotal(n)));
+    Line(door, Colour::White, Joined(kSentenceLabels[n - 1], header.sentenceTotal(n)));
   }
-  Line(door, 15, "");
+  Line(door, Colour::White, "");
   door::PressAnyKey(door);
 }
 
 // The question-and-answer log; before the first reading there is none yet.
 void LogPage(door::DoorState& door) {
   if (door::FileExists(kLogName)) {
-    door::PrintFile(door, 1, std::string(kLogName));
+    door::PrintFile(door, door::FileDisplay::ClearedPaged, std::string(kLogName));
   } else {
     door::ClearScreen(door);
-    Line(door, 15, "No questions have been asked yet, so the cards have no answers to show.");
+    Line(door, Colour::White,
+         "No questions have been asked yet, so the cards have no answers to show.");
   }
-  Line(door, 15, "");
+  Line(door, Colour::White, "");
   door::PressAnyKey(door);
 }
 
@@ -141,11 +146,12 @@ std::string TopicLine(const SessionState& session, int i) {
 
 void ListPlayers(door::DoorState& door, SessionState& session) {
   door::ClearScreen(door);
-  Line(door, 14, "User name                          Times In    Last Date       Total Questions");
+  Line(door, Colour::Yellow,
+       "User name                          Times In    Last Date       Total Questions");
   for (std::int32_t k = 1; k <= session.playerCount; ++k) {
-    Line(door, 15, PlayerLine(session.players[k]));
+    Line(door, Colour::White, PlayerLine(session.players[k]));
   }
-  Line(door, 14, "");
+  Line(door, Colour::Yellow, "");
   door::PressAnyKey(door);
 }
 

@@ -20,21 +20,16 @@ namespace {
 
 using platform::TestPlatform;
 
-struct Prompt {
-  int maxLength;
-  int mode;
-  std::string_view defaultText;
-  std::string_view allowedChars;
-};
+using door::InputOptions;
 
 // The prompts the program asks, and one of fuzzed length and keys.
-constexpr Prompt kPrompts[] = {
-    {0, 0, "", ""},            // a question, word-wrapped
-    {1, 0, "", ""},            // one key ended by Enter
-    {1, 0, "Y", "YNyn"},       // yes or no with a default
-    {1, 9876, "Y", "YNCync"},  // the More prompt's key
-    {60, 0, "", ""},           // a line
-    {2, 0, "", "0123456789"},  // a number
+const InputOptions kPrompts[] = {
+    InputOptions::WrappedLine(),                     // a question
+    InputOptions::Answer(),                          // one key ended by Enter
+    InputOptions::Answer("Y", "YNyn"),               // yes or no with a default
+    InputOptions::Key("Y", "YNCync"),                // the More prompt's key
+    InputOptions::Line(60),                          // a line
+    {.maxLength = 2, .allowedChars = "0123456789"},  // a number
 };
 
 // Queues a few arrivals on the line and the local keyboard; true when one of
@@ -56,12 +51,12 @@ bool Script(FuzzedDataProvider& input, TestPlatform& io) {
   return f8;
 }
 
-void CheckAnswer(const std::string& answer, const Prompt& prompt, int maxLength) {
+void CheckAnswer(const std::string& answer, const InputOptions& prompt) {
   for (const char c : answer) FUZZ_CHECK(c >= 32 && c < 127);
   // A word-wrapped line keeps its semicolons; other prompts stack what follows one.
-  if (prompt.maxLength != 0) FUZZ_CHECK(answer.find(';') == std::string::npos);
-  if (maxLength > 0) FUZZ_CHECK(answer.size() <= static_cast<std::size_t>(maxLength));
-  if (prompt.maxLength == 0) FUZZ_CHECK(answer.size() <= 76);
+  if (!prompt.wordWrap) FUZZ_CHECK(answer.find(';') == std::string::npos);
+  if (!prompt.wordWrap) FUZZ_CHECK(answer.size() <= static_cast<std::size_t>(prompt.maxLength));
+  if (prompt.wordWrap) FUZZ_CHECK(answer.size() <= 76);
   if (!prompt.allowedChars.empty() && answer != prompt.defaultText) {
     FUZZ_CHECK(answer.find_first_not_of(prompt.allowedChars) == std::string::npos);
   }
@@ -94,21 +89,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int pick = input.ConsumeIntegralInRange(0, 8);
     try {
       if (pick < 6) {
-        const Prompt& prompt = kPrompts[pick];
-        CheckAnswer(door::LineInput(door, 7, prompt.maxLength, prompt.mode, prompt.defaultText, 7,
-                                    prompt.allowedChars, ""),
-                    prompt, prompt.maxLength);
+        CheckAnswer(door::LineInput(door, kPrompts[pick]), kPrompts[pick]);
       } else if (pick == 6) {
-        const int answer = door::MorePrompt(door);
-        FUZZ_CHECK(answer >= -1 && answer <= 1);
+        door::MorePrompt(door);
       } else if (pick == 7) {
         door::PressAnyKey(door);
       } else {
         const std::string allowed = input.ConsumeRandomLengthString(8);
         const int maxLength = input.ConsumeIntegralInRange(1, 80);
-        const Prompt prompt{maxLength, 0, "", allowed};
-        CheckAnswer(door::LineInput(door, 7, maxLength, 0, "", 7, allowed, "? "), prompt,
-                    maxLength);
+        const InputOptions prompt{
+            .maxLength = maxLength, .allowedChars = allowed, .promptText = "? "};
+        CheckAnswer(door::LineInput(door, prompt), prompt);
       }
     } catch (const TestPlatform::NothingToWaitFor&) {
       // The script ran dry at this prompt; the next round scripts more.

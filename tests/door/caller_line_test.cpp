@@ -95,14 +95,14 @@ TEST_F(CallerLineTest, NegotiationIsAnsweredButIsNoKeyAndDoesNotRenewTheIdleLimi
   // A prompt waiting for a caller who only negotiates ends at the idle limit.
   door.IdleLimit = 20;
   for (int i = 1; i <= 40; ++i) io.QueueLineBytes(B("\xff\xf1\xff\xfd\x18"), After(i * 1000));
-  EXPECT_EQ(ExitCodeOf([&] { LineInput(door, 7, 10, 0, "", 7, "", ": "); }), 3);
+  EXPECT_EQ(ExitCodeOf([&] { LineInput(door, {.maxLength = 10, .promptText = ": "}); }), 3);
 }
 
 TEST_F(CallerLineTest, ATelnetCallerTypesALineAmongNegotiation) {
   door.callerLine.telnet = true;
   door.callerLine.telnetFilter.Start();
   io.QueueLineBytes(B("\xff\xfd\x01wi\xff\xfb\x18ll\xff\xfa\x18\x00vt100\xff\xf0 it&!\r\0"));
-  EXPECT_EQ(LineInput(door, 7, 30, 0, "", 7, "", ": "), "will it&!");
+  EXPECT_EQ(LineInput(door, {.maxLength = 30, .promptText = ": "}), "will it&!");
 }
 
 TEST_F(CallerLineTest, EncodingForEachKindOfCaller) {
@@ -143,7 +143,7 @@ TEST_F(CallerLineTest, AUtf8CallersCharactersBeyondAsciiAreDropped) {
 TEST_F(CallerLineTest, PrintsAndClearsGoThroughTheEncoding) {
   door.AnsiMode = true;
   door.callerLine.utf8 = true;
-  ColorPrint(door, -1, 0, "\xc4");
+  ColorPrint(door, kSameColour, Newline::No, "\xc4");
   ClearScreen(door);
   EXPECT_EQ(io.lineOutput, B("\xe2\x94\x80\x1b[2J\x1b[H"));
   // The local console keeps code page 437 and its own form feed.

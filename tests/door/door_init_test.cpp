@@ -98,7 +98,8 @@ TEST_F(DoorInitTest, MissingConfigurationIsErrorFour) {
       std::filesystem::rename("VEILCARD.CFG", "VEILCARD.OLD");
     }
     EXPECT_EQ(ExitCodeOf([&] { DoorInit(state, c.commandLine); }), 4) << c.commandLine;
-    EXPECT_NE(machine.localOutput.find(ErrorMessage(-4, c.named)), std::string::npos)
+    EXPECT_NE(machine.localOutput.find(ErrorMessage(KitError::ConfigNotFound, c.named)),
+              std::string::npos)
         << c.commandLine;
     if (std::filesystem::exists("VEILCARD.OLD"))
       std::filesystem::rename("VEILCARD.OLD", "VEILCARD.CFG");
@@ -173,7 +174,7 @@ TEST_F(DoorInitTest, MaxTimeAndKbTime) {
     EXPECT_EQ(state.IdleLimit, c.idleLimit) << c.config;
     // The caller's first answer comes well within every limit.
     machine.QueueLineBytes("y\r");
-    EXPECT_EQ(ExitCodeOf([&] { LineInput(state, 7, 1, 0, "", 7, "", ""); }), -1) << c.config;
+    EXPECT_EQ(ExitCodeOf([&] { LineInput(state, InputOptions::Answer()); }), -1) << c.config;
   }
 }
 
@@ -329,7 +330,8 @@ TEST_F(DoorInitTest, NoCarrierAfterOpeningIsErrorSeven) {
 TEST_F(DoorInitTest, MissingDropFileIsErrorTwo) {
   Write("VEILCARD.CFG", "DOORFILE=/bbs/node1/DOOR.SYS\r\n");
   EXPECT_EQ(Start("VEILCARD.CFG"), 2);
-  EXPECT_EQ(Read("AUGURY.ERR"), ErrorMessage(-2, "/bbs/node1/DOOR.SYS") + "\r\n");
+  EXPECT_EQ(Read("AUGURY.ERR"),
+            ErrorMessage(KitError::DropFileNotFound, "/bbs/node1/DOOR.SYS") + "\r\n");
 }
 
 TEST_F(DoorInitTest, DropFileWithoutANameAsksTheCaller) {

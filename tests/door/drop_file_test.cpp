@@ -43,7 +43,8 @@ TEST_F(DoorInfoTest, FindsTheFileInAnyCaseAndReadsItsFormat) {
 
 TEST_F(DoorInfoTest, MissingFileIsErrorTwo) {
   EXPECT_EQ(ExitCodeOf([&] { DoorInfo(door, "node1/door.sys"); }), 2);
-  EXPECT_EQ(Read("AUGURY.ERR"), ErrorMessage(-2, "node1/door.sys") + "\r\n");
+  EXPECT_EQ(Read("AUGURY.ERR"),
+            ErrorMessage(KitError::DropFileNotFound, "node1/door.sys") + "\r\n");
   // A name of no known format is looked for too: only DIRECT needs no file.
   EXPECT_EQ(ExitCodeOf([&] { DoorInfo(door, "NONE"); }), 2);
   EXPECT_EQ(io.openLineCalls, 0);

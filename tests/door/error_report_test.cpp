@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <variant>
 
 #include "door_fixture.h"
 #include "support/test_support.h"
@@ -14,32 +15,33 @@ class ErrorReportTest : public DoorTest {
   static std::string LogText() { return support::ReadFile("AUGURY.ERR"); }
 };
 
+// A kit error, or the program's own exit code.
 struct MessageCase {
-  int code;
+  std::variant<KitError, int> error;
   const char* text;
   const char* message;
   std::optional<int> exitCode;
 };
 
 const MessageCase kMessages[] = {
-    {-1, "PrintFile SUB.",
+    {KitError::FileSharingTimeout, "PrintFile SUB.",
      "Error #1 occured within the PrintFile SUB.\r\n      * File sharing timeout error.", 1},
-    {-2, "PCBOARD.SYS",
+    {KitError::DropFileNotFound, "PCBOARD.SYS",
      "Error #2 occured within the DoorInfo FN.\r\n      * PCBOARD.SYS not found.", 2},
-    {-3, "14:05:09/12-10-1992 * JOHN SMITH",
+    {KitError::OutOfTime, "14:05:09/12-10-1992 * JOHN SMITH",
      "Error #3 occured within the CheckTime SUB.\r\n"
      "      * 14:05:09/12-10-1992 * JOHN SMITH ran out of time.",
      3},
-    {-4, "AUGURY.CFG",
+    {KitError::ConfigNotFound, "AUGURY.CFG",
      "Error #4 occured within the DoorInit SUB.\r\n      * AUGURY.CFG file not found.", 4},
-    {-5, "AUGURY.HLP",
+    {KitError::HelpNotFound, "AUGURY.HLP",
      "Error #5 occured within the Help SUB.\r\n      * AUGURY.HLP file not found.", 5},
-    {-6, "ignored",
+    {KitError::DoorFileNotDeclared, "ignored",
      "Error #6 occured within the DoorInit SUB.\r\n      * DOORFILE variable not declared in .CFG!",
      6},
-    {-7, "14:05:09/12-10-1992 JOHN SMITH", "14:05:09/12-10-1992 JOHN SMITH has dropped carrier!",
-     7},
-    {-8, "AUGURY.SCR",
+    {KitError::CarrierLost, "14:05:09/12-10-1992 JOHN SMITH",
+     "14:05:09/12-10-1992 JOHN SMITH has dropped carrier!", 7},
+    {KitError::DisplayFileNotFound, "AUGURY.SCR",
      "Error #8 occured within the PrintFile SUB.\r\n      * AUGURY.SCR was not found.", 8},
     {9, "AUGURY.OVL is damaged.", "AUGURY.OVL is damaged.", 9},
     {10, "AUGURY.STS cannot be written.", "AUGURY.STS cannot be written.", 10},
@@ -49,11 +51,16 @@ const MessageCase kMessages[] = {
 TEST_F(ErrorReportTest, EveryCodeShowsAndLogsItsMessageAndEndsWithItsNumber) {
   std::string log;
   for (const auto& c : kMessages) {
-    SCOPED_TRACE(c.code);
+    SCOPED_TRACE(c.message);
     ClearRecords();
     io.OpenLine({});
-    EXPECT_EQ(ErrorMessage(c.code, c.text), c.message);
-    EXPECT_EQ(ExitCodeOf([&] { ErrorReport(door, c.code, c.text); }), c.exitCode);
+    if (const auto* kitError = std::get_if<KitError>(&c.error)) {
+      EXPECT_EQ(ErrorMessage(*kitError, c.text), c.message);
+    }
+    EXPECT_EQ(ExitCodeOf([&] {
+                std::visit([&](auto error) { ErrorReport(door, error, c.text); }, c.error);
+              }),
+              c.exitCode);
     const std::string entry = std::string(c.message) + "\r\n";
     EXPECT_EQ(io.localOutput, entry);
     EXPECT_EQ(io.lineOutput, "");  // nothing goes to the caller
@@ -65,7 +72,7 @@ TEST_F(ErrorReportTest, EveryCodeShowsAndLogsItsMessageAndEndsWithItsNumber) {
 
 TEST_F(ErrorReportTest, ALogThatCannotBeWrittenStillShowsTheMessageAndEndsTheDoor) {
   io.FailOpens("AUGURY.ERR", 1);
-  EXPECT_EQ(ExitCodeOf([&] { ErrorReport(door, -8, "AUGURY.SCR"); }), 8);
+  EXPECT_EQ(ExitCodeOf([&] { ErrorReport(door, KitError::DisplayFileNotFound, "AUGURY.SCR"); }), 8);
   const std::string message =
       "Error #8 occured within the PrintFile SUB.\r\n      * AUGURY.SCR was not found.\r\n";
   EXPECT_EQ(io.localOutput.substr(0, message.size()), message);
@@ -75,7 +82,7 @@ TEST_F(ErrorReportTest, ALogThatCannotBeWrittenStillShowsTheMessageAndEndsTheDoo
 
 TEST_F(ErrorReportTest, AnExistingLogInAnotherCaseIsAppendedTo) {
   support::WriteFile("augury.err", "old\r\n");
-  EXPECT_EQ(ExitCodeOf([&] { ErrorReport(door, -7, "x"); }), 7);
+  EXPECT_EQ(ExitCodeOf([&] { ErrorReport(door, KitError::CarrierLost, "x"); }), 7);
   EXPECT_EQ(support::ReadFile("augury.err"), "old\r\nx has dropped carrier!\r\n");
 }
 
@@ -96,14 +103,14 @@ TEST_F(ErrorReportTest, WithNoLocalConsoleTheReportAlsoGoesToStandardError) {
   EXPECT_EQ(io.standardError, "Cannot create AUGURY.STS: Read-only.\n");
   EXPECT_EQ(LogText(), "Cannot create AUGURY.STS: Read-only.\r\n");
   io.standardError.clear();
-  EXPECT_EQ(ExitCodeOf([&] { ErrorReport(door, -2, "DOOR.SYS"); }), 2);
+  EXPECT_EQ(ExitCodeOf([&] { ErrorReport(door, KitError::DropFileNotFound, "DOOR.SYS"); }), 2);
   EXPECT_EQ(io.standardError,
             "Error #2 occured within the DoorInfo FN.\n      * DOOR.SYS not found.\n");
 }
 
 TEST_F(ErrorReportTest, ALogThatCannotBeWrittenSendsTheReportAndItsOwnFailureToStandardError) {
   io.FailOpens("AUGURY.ERR", 1, platform::TestPlatform::DeniedFault());
-  EXPECT_EQ(ExitCodeOf([&] { ErrorReport(door, -4, "VEILCARD.CFG"); }), 4);
+  EXPECT_EQ(ExitCodeOf([&] { ErrorReport(door, KitError::ConfigNotFound, "VEILCARD.CFG"); }), 4);
   const std::string failure = "(the error log AUGURY.ERR could not be written: Permission denied)";
   EXPECT_NE(io.localOutput.find(failure), std::string::npos);
   EXPECT_EQ(io.standardError,

@@ -25,12 +25,15 @@ TEST_F(ExitHookTest, EveryEndRunsTheStepOnceBeforeTheLineCloses) {
          CheckCarrier(d);
        },
        7},
-      {"an error report", [](DoorState& d, platform::TestPlatform&) { ErrorReport(d, -8, "X"); },
+      {"an error report",
+       [](DoorState& d, platform::TestPlatform&) {
+         ErrorReport(d, KitError::DisplayFileNotFound, "X");
+       },
        8},
       {"F8",
        [](DoorState& d, platform::TestPlatform& machine) {
          machine.QueueLocalKey(platform::TestPlatform::F8);
-         LineInput(d, 7, 1, 0, "", 7, "", "");
+         LineInput(d, InputOptions::Answer());
        },
        0},
   };
@@ -80,7 +83,7 @@ TEST_F(ExitHookTest, TheBoardsHangUpSignalIsACarrierLossLocallyToo) {
     SCOPED_TRACE(local ? "local" : "remote");
     door.LocalMode = local;
     io.SignalHangUpAt(io.MonotonicMillis() + 5000);
-    EXPECT_EQ(ExitCodeOf([&] { LineInput(door, 7, 1, 0, "", 7, "", ""); }), 7);
+    EXPECT_EQ(ExitCodeOf([&] { LineInput(door, InputOptions::Answer()); }), 7);
     EXPECT_NE(io.localOutput.find(" JOHN SMITH has dropped carrier!"), std::string::npos);
     io.localOutput.clear();
     io.OpenLine({});

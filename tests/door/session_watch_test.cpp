@@ -16,7 +16,7 @@ class SessionWatchTest : public DoorTest {
   SessionWatchTest() { door.AnsiMode = false; }
   // Runs a line prompt to its end and gives the exit code, if the door ended.
   std::optional<int> Prompt() {
-    return ExitCodeOf([&] { LineInput(door, 7, 70, 0, "", 7, "", "? "); });
+    return ExitCodeOf([&] { LineInput(door, {.maxLength = 70, .promptText = "? "}); });
   }
   long Bells() const { return std::count(io.lineOutput.begin(), io.lineOutput.end(), '\a'); }
   static std::string FileText(const char* name) { return support::ReadFile(name); }
@@ -95,9 +95,10 @@ TEST_F(SessionWatchTest, ACallerWhoStopsReadingEndsLikeAnIdleOne) {
   io.StopReadingAfterBytes(10);
   const auto code = ExitCodeOf([&] {
     io.QueueLineBytes("y\r");
-    LineInput(door, 7, 1, 0, "", 7, "", "");  // sets the idle deadline
-    for (int i = 0; i < 50; ++i) ColorPrint(door, 7, 1, std::string(70, 'x'));
-    LineInput(door, 7, 70, 0, "", 7, "", "? ");
+    LineInput(door, InputOptions::Answer());  // sets the idle deadline
+    for (int i = 0; i < 50; ++i)
+      ColorPrint(door, Colour::LightGrey, Newline::Yes, std::string(70, 'x'));
+    LineInput(door, {.maxLength = 70, .promptText = "? "});
   });
   EXPECT_EQ(code, 3);
   EXPECT_LE(io.MonotonicMillis() - start, 120'000 + 1000);
@@ -230,7 +231,7 @@ TEST_F(SessionWatchTest, TheConsoleGoesOnInTheCallersColour) {
 
 TEST_F(SessionWatchTest, CarrierLossEndsTheDoorWithOneLogLineAndNothingMoreSent) {
   io.DropCarrierAt(After(5000));
-  ColorPrint(door, 7, 1, "before");
+  ColorPrint(door, Colour::LightGrey, Newline::Yes, "before");
   const std::string sent = io.lineOutput;
   const std::int64_t start = io.MonotonicMillis();
   EXPECT_EQ(Prompt(), 7);

@@ -61,29 +61,24 @@ TEST(CenterText, SetsTextInBlanksOrGivesNothingWhenItDoesNotFit) {
     EXPECT_EQ(CenterText(c.text, c.width), c.centred) << c.text << c.width;
 }
 
-TEST(TrimBoth, RemovesBlanksAtBothEndsOnly) {
-  EXPECT_EQ(TrimBoth("  45 "), "45");
-  EXPECT_EQ(TrimBoth(" a b "), "a b");
-  EXPECT_EQ(TrimBoth("   "), "");
-  EXPECT_EQ(TrimBoth("\tx"), "\tx");
-}
-
 TEST_F(TerminalTest, ColorPrintSendsTheSameBytesToBothSidesWithBackspaceMovedLocally) {
   struct Case {
     bool ansi;
-    int attribute;
-    int newline;
+    Attribute attribute;
+    Newline newline;
     const char* text;
     const char* line;
     const char* local;
   } cases[] = {
-      {true, 7, 1, "Hi", "\x1b[0;37;40mHi\r\n", "\x1b[0;37;40mHi\r\n"},
-      {true, -1, 1, "", "\r\n", "\r\n"},
-      {true, 7, 0, "", "\x1b[0;37;40m", "\x1b[0;37;40m"},
-      {true, 30, -5, "x", "\x1b[0;1;33;44mx\r\n", "\x1b[0;1;33;44mx\r\n"},
-      {true, -1, 0, "a\b", "a\b", "a\x1b[D"},
-      {false, 30, 0, "a\b \b", "a\b \b", "a\x1b[D \x1b[D"},
-      {false, -1, 2, "plain", "plain\r\n", "plain\r\n"},
+      {true, Colour::LightGrey, Newline::Yes, "Hi", "\x1b[0;37;40mHi\r\n", "\x1b[0;37;40mHi\r\n"},
+      {true, kSameColour, Newline::Yes, "", "\r\n", "\r\n"},
+      {true, Colour::LightGrey, Newline::No, "", "\x1b[0;37;40m", "\x1b[0;37;40m"},
+      {true, Attribute(Colour::Yellow, Colour::Blue), Newline::Yes, "x", "\x1b[0;1;33;44mx\r\n",
+       "\x1b[0;1;33;44mx\r\n"},
+      {true, kSameColour, Newline::No, "a\b", "a\b", "a\x1b[D"},
+      {false, Attribute(Colour::Yellow, Colour::Blue), Newline::No, "a\b \b", "a\b \b",
+       "a\x1b[D \x1b[D"},
+      {false, kSameColour, Newline::Yes, "plain", "plain\r\n", "plain\r\n"},
   };
   for (const auto& c : cases) {
     door.AnsiMode = c.ansi;
@@ -95,33 +90,33 @@ TEST_F(TerminalTest, ColorPrintSendsTheSameBytesToBothSidesWithBackspaceMovedLoc
 }
 
 TEST_F(TerminalTest, ColorPrintResendsTheColourAndTracksIt) {
-  ColorPrint(door, 30, 0, "a");
-  ColorPrint(door, 30, 0, "b");
+  ColorPrint(door, Attribute(Colour::Yellow, Colour::Blue), Newline::No, "a");
+  ColorPrint(door, Attribute(Colour::Yellow, Colour::Blue), Newline::No, "b");
   EXPECT_EQ(io.lineOutput, "\x1b[0;1;33;44ma\x1b[0;1;33;44mb");
   EXPECT_EQ(door.CurFore, 14);
   EXPECT_EQ(door.CurBack, 1);
-  ColorPrint(door, 143, 0, "");
+  ColorPrint(door, Attribute::Blinking(Colour::White), Newline::No, "");
   EXPECT_EQ(door.CurFore, 31);
   EXPECT_EQ(door.CurBack, 0);
 }
 
 TEST_F(TerminalTest, WithoutAnsiTheColourStaysAsItWas) {
   door.AnsiMode = false;
-  ColorPrint(door, 30, 0, "a");
+  ColorPrint(door, Attribute(Colour::Yellow, Colour::Blue), Newline::No, "a");
   EXPECT_EQ(door.CurFore, 7);
   EXPECT_EQ(door.CurBack, 0);
 }
 
 TEST_F(TerminalTest, LocalModeSendsNothingOnTheLine) {
   door.LocalMode = true;
-  ColorPrint(door, 7, 1, "Hello");
+  ColorPrint(door, Colour::LightGrey, Newline::Yes, "Hello");
   ClearScreen(door);
   EXPECT_EQ(io.lineOutput, "");
   EXPECT_EQ(io.localOutput, "\x1b[0;37;40mHello\r\n\f");
 }
 
 TEST_F(TerminalTest, ClearScreenSendsAFormFeedToTheCaller) {
-  ColorPrint(door, 7, 1, "text");
+  ColorPrint(door, Colour::LightGrey, Newline::Yes, "text");
   ClearScreen(door);
   // With ANSI on, clear-screen-and-home follows for terminals that take a form
   // feed as a line feed.
@@ -140,7 +135,7 @@ TEST_F(TerminalTest, ClearScreenWithoutAnsiIsTheFormFeedAlone) {
 
 TEST_F(TerminalTest, CarrierLossEndsThePrintBeforeAnythingIsSent) {
   io.SetCarrier(false);
-  EXPECT_EQ(ExitCodeOf([&] { ColorPrint(door, 7, 1, "lost"); }), 7);
+  EXPECT_EQ(ExitCodeOf([&] { ColorPrint(door, Colour::LightGrey, Newline::Yes, "lost"); }), 7);
   EXPECT_EQ(io.lineOutput, "");
   EXPECT_EQ(io.localOutput.find("lost\r\n"), std::string::npos);
   EXPECT_FALSE(io.LineIsOpen());

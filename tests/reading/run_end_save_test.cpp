@@ -31,7 +31,10 @@ class RunEndSaveTest : public testing::ReadingTest {
 TEST_F(RunEndSaveTest, AnErrorStopSavesWhatTheRunCounted) {
   Register();
   session.player.setTotalQuestions(1);
-  EXPECT_EQ(ExitCodeOf([&] { door::ErrorReport(door, -8, "AUGURY.Q&A"); }), 8);
+  EXPECT_EQ(ExitCodeOf([&] {
+              door::ErrorReport(door, door::KitError::DisplayFileNotFound, "AUGURY.Q&A");
+            }),
+            8);
   const StatsContents saved = OnDisk();
   EXPECT_EQ(saved.header.Get(StatsHeader::kTimesInvoked), 1);
   EXPECT_EQ(saved.players[1].timesIn(), 1);

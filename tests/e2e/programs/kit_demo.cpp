@@ -16,6 +16,9 @@
 
 namespace {
 
+using door::Colour;
+using door::Newline;
+
 void RunDemo(door::DoorState& door, int argc, char** argv) {
   const std::string device = argc > 1 ? argv[1] : "LOCAL";
   const int idleSeconds = argc > 2 ? static_cast<int>(door::ReadNumber(argv[2])) : 300;
@@ -40,11 +43,13 @@ void RunDemo(door::DoorState& door, int argc, char** argv) {
   }
   door::ClearScreen(door);
   door::StatusLine(door);
-  door::ColorPrint(door, 30, 1, "Kit demo ready.");
+  door::ColorPrint(door, door::Attribute(Colour::Yellow, Colour::Blue), Newline::Yes,
+                   "Kit demo ready.");
   for (;;) {
-    const std::string name = door::LineInput(door, 7, 20, 0, "", 14, "", "Name? ");
+    const std::string name = door::LineInput(
+        door, {.maxLength = 20, .inputColour = Colour::Yellow, .promptText = "Name? "});
     if (name == "quit") door::DoorExit(door, 0);
-    door::ColorPrint(door, 11, 1, "Hello, " + name);
+    door::ColorPrint(door, Colour::LightCyan, Newline::Yes, "Hello, " + name);
   }
 }
 

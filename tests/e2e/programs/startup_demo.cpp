@@ -14,6 +14,9 @@
 
 namespace {
 
+using door::Colour;
+using door::Newline;
+
 int Run(int argc, char** argv) {
   const door::CommandLine line = door::ParseCommandLine(argc, argv);
   // Neither touches the console or any file.
@@ -30,8 +33,9 @@ int Run(int argc, char** argv) {
     if (!line.fault.empty()) door::DetailedErrorReport(door, 1, "DoorInit SUB.", line.fault + ".");
     door.lineHandoff = line.line;
     door::DoorInit(door, line.text);
-    door::ColorPrint(door, 7, 1, "Welcome, " + door.CallerName + (door.AnsiMode ? " (ANSI)" : ""));
-    door::LineInput(door, 7, 1, 0, "", 7, "", "Press Enter to end: ");
+    door::ColorPrint(door, Colour::LightGrey, Newline::Yes,
+                     "Welcome, " + door.CallerName + (door.AnsiMode ? " (ANSI)" : ""));
+    door::LineInput(door, {.maxLength = 1, .promptText = "Press Enter to end: "});
     door::DoorExit(door, 0);
   } catch (const door::ExitRequest& request) {
     return request.code;
