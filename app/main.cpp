@@ -9,6 +9,7 @@
 #include "door/session.h"
 #include "platform/linux_platform.h"
 #include "reading/data_files.h"
+#include "reading/door_identity.h"
 #include "reading/program_flow.h"
 #include "reading/session_state.h"
 
@@ -23,9 +24,7 @@ int Run(int argc, char** argv) {
   }
   platform::LinuxPlatform machine;
   door::DoorState door(machine);
-  door.ProgramTitle = "Veilcard!  v1.1";
-  door.HelpName = "AUGURY.HLP";
-  door.ErrLogName = "AUGURY.ERR";
+  reading::NameTheDoor(door);
   reading::SessionState session;
   try {
     // A door started outside its directory ends before it creates any file there.

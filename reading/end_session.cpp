@@ -2,6 +2,7 @@
 
 #include "door/door_exit.h"
 #include "door/terminal.h"
+#include "reading/door_identity.h"
 #include "reading/stats_file.h"
 
 namespace reading {
@@ -16,7 +17,7 @@ void EndSession(door::DoorState& door, SessionState& session) {
   // as the door always has.
   door::ClearLocalScreen(door);
   door::ColorPrint(door, Colour::White, Newline::Yes,
-                   "Thanks for using Veilcard " + session.versionText + "!");
+                   "Thanks for using Veilcard " + std::string(kVersionText) + "!");
   door::DoorExit(door, 0);
 }
 

@@ -10,6 +10,7 @@
 #include "reading/answer_step.h"
 #include "reading/card_draw.h"
 #include "reading/card_texts.h"
+#include "reading/door_identity.h"
 #include "reading/layout_menu.h"
 #include "reading/question_prompt.h"
 #include "reading/stats_file.h"
@@ -49,10 +50,10 @@ void ColourOffer(door::DoorState& door) {
   if (door::UpperCase(answer) == "N") door.AnsiMode = false;
 }
 
-void TitleScreen(door::DoorState& door, const SessionState& session) {
+void TitleScreen(door::DoorState& door) {
   door::ClearScreen(door);
-  Centred(door, door::Attribute(Colour::Black, Colour::LightGrey), "Veilcard!");
-  Centred(door, Colour::White, session.versionText);
+  Centred(door, door::Attribute(Colour::Black, Colour::LightGrey), kDoorName);
+  Centred(door, Colour::White, kVersionText);
   door::ColorPrint(door, Colour::LightGrey, Newline::Yes, "");
   door::ColorPrint(door, Colour::LightGrey, Newline::Yes, "");
   Centred(door, Colour::Yellow, door.ExtraLine);
@@ -66,10 +67,9 @@ void TitleScreen(door::DoorState& door, const SessionState& session) {
 }
 
 void StartUp(door::DoorState& door, SessionState& session) {
-  session.versionText = "Version 1.2";
   door::ClearScreen(door);
   if (!door.AnsiMode) ColourOffer(door);
-  TitleScreen(door, session);
+  TitleScreen(door);
   LoadStatistics(door, session);
   LoadCardTexts(door, session.cards);
 }

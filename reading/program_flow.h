@@ -13,6 +13,6 @@ namespace reading {
 void StartUp(door::DoorState& door, SessionState& session);
 // Offers colour to a caller whose terminal was not said to take ANSI.
 void ColourOffer(door::DoorState& door);
-void TitleScreen(door::DoorState& door, const SessionState& session);
+void TitleScreen(door::DoorState& door);
 
 }  // namespace reading

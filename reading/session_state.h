@@ -40,8 +40,6 @@ struct SessionState {
   std::string usedCards = std::string(78, ' ');
   int readingScore = 0;
   std::string currentMeaning;
-
-  std::string versionText = "Version 1.2";
 };
 
 }  // namespace reading

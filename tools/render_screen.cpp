@@ -18,6 +18,7 @@
 #include "platform/test_platform.h"
 #include "reading/card_draw.h"
 #include "reading/card_texts.h"
+#include "reading/door_identity.h"
 #include "reading/layout_file.h"
 #include "reading/session_state.h"
 
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
   door.LocalMode = true;
   door.AnsiMode = true;
   door.CallerName = "ALICE SAMPLE";
-  door.ProgramTitle = "Veilcard!  v1.1";
+  door.ProgramTitle = reading::kStatusTitle;
   door.ErrLogName = "/dev/null";
   door.SessionEnd = door::ClockNow(door) + 3600;
   door.TimeCheckOff = true;

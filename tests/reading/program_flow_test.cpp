@@ -40,7 +40,7 @@ TEST_F(ProgramFlowTest, ColourOfferShowsFourColoursAndOnlyNSaysNo) {
 
 TEST_F(ProgramFlowTest, TitleScreenCentresItsLines) {
   door.ExtraLine = "Welcome to the Crystal Cave BBS";
-  TitleScreen(door, session);
+  TitleScreen(door);
   EXPECT_EQ(Row(1), door::CenterText("Veilcard!", 78));
   EXPECT_EQ(io.screen.cell(1, 1).attribute, 0x70);
   EXPECT_EQ(Row(2), door::CenterText("Version 1.2", 78));

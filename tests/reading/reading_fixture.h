@@ -14,6 +14,7 @@
 #include "door/session.h"
 #include "platform/test_platform.h"
 #include "reading/card_symbols.h"
+#include "reading/door_identity.h"
 #include "reading/session_state.h"
 #include "support/test_support.h"
 
@@ -28,7 +29,7 @@ class ReadingTest : public ::testing::Test {
     door.AnsiMode = true;
     door.CallerName = "JOHN DOE";
     door.ErrLogName = "AUGURY.ERR";
-    door.ProgramTitle = "Veilcard!  v1.1";
+    door.ProgramTitle = kStatusTitle;
     door.SessionEnd = door::ClockNow(door) + 3600;
     door.TimeCheckOff = true;
     FillCards();

@@ -16,6 +16,7 @@
 #include "door/session.h"
 #include "platform/test_platform.h"
 #include "reading/data_files.h"
+#include "reading/door_identity.h"
 #include "reading/program_flow.h"
 #include "reading/session_state.h"
 #include "support/test_support.h"
@@ -151,9 +152,7 @@ TEST_P(RecordedSessionTest, SendsTheRecordedBytes) {
   io.SetClock(15 * 3600, "06-13-2026");
   io.SetSeed(20261213);
   door::DoorState door(io);
-  door.ProgramTitle = "Veilcard!  v1.1";
-  door.HelpName = "AUGURY.HLP";
-  door.ErrLogName = "AUGURY.ERR";
+  NameTheDoor(door);
   SessionState session;
   const std::optional<int> code = support::ExitCodeOf([&] {
     CheckDataFiles(door);

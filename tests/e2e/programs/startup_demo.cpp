@@ -11,6 +11,7 @@
 #include "door/session.h"
 #include "door/terminal.h"
 #include "platform/linux_platform.h"
+#include "reading/door_identity.h"
 
 namespace {
 
@@ -26,9 +27,7 @@ int Run(int argc, char** argv) {
   }
   platform::LinuxPlatform machine;
   door::DoorState door(machine);
-  door.ProgramTitle = "Veilcard!  v1.1";
-  door.HelpName = "AUGURY.HLP";
-  door.ErrLogName = "AUGURY.ERR";
+  reading::NameTheDoor(door);
   try {
     if (!line.fault.empty()) door::DetailedErrorReport(door, 1, "DoorInit SUB.", line.fault + ".");
     door.lineHandoff = line.line;
