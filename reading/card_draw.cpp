@@ -7,6 +7,7 @@
 #include "reading/calendar.h"
 #include "reading/card_texts.h"
 #include "reading/deal_plan.h"
+#include "reading/locate.h"
 #include "reading/random_draw.h"
 #include "reading/wrap_line.h"
 
@@ -30,10 +31,6 @@ constexpr int kLabelRow = 18;
 constexpr int kLabelColumn = 3;
 constexpr int kPauseRow = 23;
 constexpr int kPlainWidth = 78;
-
-void Locate(door::DoorState& door, int row, int col, int colour) {
-  door::ColorPrint(door, colour, 0, door::AnsiLocate(door, row, col));
-}
 
 void PrintRule(door::DoorState& door, char rule, int colour) {
   door::ColorPrint(door, colour, 1, std::string(kPlainWidth, rule));
@@ -196,7 +193,7 @@ void DealCard(door::DoorState& door, SessionState& session, DealProgress& progre
     PrintRule(door, kSingleRule, 4);
   }
   // The Celtic Cross reads and scores every card upright.
-  if (session.layoutNumber == 5) orientation = 1;
+  if (IsCelticCross(session.layoutNumber)) orientation = 1;
   const std::string m = DecodeCardText(texts[orientation]);
   session.readingScore += MeaningScore(m);
   std::string meaning = m.size() > 2 ? m.substr(2) : "";

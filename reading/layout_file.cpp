@@ -8,6 +8,7 @@
 #include "door/text.h"
 #include "door/text_file.h"
 #include "reading/layout_parse.h"
+#include "reading/locate.h"
 #include "reading/session_state.h"
 
 namespace reading {
@@ -32,11 +33,11 @@ std::string ShadeMarks(std::string line) {
   return line;
 }
 
-void Locate(door::DoorState& door, int row, int col, int colour) {
-  door::ColorPrint(door, colour, 0, door::AnsiLocate(door, row, col));
-}
-
 }  // namespace
+
+bool SkipsShadedPictures(const LayoutDefinition& layout) {
+  return layout.title.find("Celtic") != std::string::npos;
+}
 
 void LoadLayout(door::DoorState& door, SessionState& session, const std::string& layoutFileName) {
   const auto contents = door.io.ReadFile(door::FindFile(layoutFileName));
@@ -77,7 +78,7 @@ void ShowLayoutScreen(door::DoorState& door, SessionState& session) {
     door::ColorPrint(door, 15, 0, layout.title);
     door::ColorPrint(door, 12, 0, kBoxRight);
   }
-  if (!colour || layout.title.find("Celtic") != std::string::npos) return;
+  if (!colour || SkipsShadedPictures(layout)) return;
   for (int i = 1; i <= layout.positionCount && i < static_cast<int>(layout.pictureLines.size());
        ++i) {
     door::ColorPrint(door, 0, 1,

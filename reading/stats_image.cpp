@@ -41,15 +41,10 @@ StatsHeader MergeHeader(const StatsHeader& disk, const StatsChanges& run) {
   const std::int32_t asked = merged.Get(StatsHeader::kQuestionsAsked);
   const std::int64_t scores =
       Increase(live.Get(StatsHeader::kScoreSum), before.Get(StatsHeader::kScoreSum));
-  if (scores != 0) {
-    merged.Set(StatsHeader::kScoreSum,
-               ScoreSumFor(std::int64_t{disk.Get(StatsHeader::kScoreSum)} + scores, asked));
-  }
+  if (scores != 0) merged.AddScores(scores);
   const bool questionsAsked = Increase(live.Get(StatsHeader::kQuestionsAsked),
                                        before.Get(StatsHeader::kQuestionsAsked)) != 0;
-  if (asked > 0 && (scores != 0 || questionsAsked)) {
-    merged.Set(StatsHeader::kScoreAverage, merged.Get(StatsHeader::kScoreSum) / asked);
-  }
+  if (asked > 0 && (scores != 0 || questionsAsked)) merged.SetScoreAverage();
 
   // The run counts on the day it started; a day already over on disk is left alone.
   const std::int64_t starts =
