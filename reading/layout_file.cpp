@@ -1,6 +1,7 @@
 #include "reading/layout_file.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "door/error_report.h"
 #include "door/file_names.h"
@@ -47,7 +48,9 @@ void LoadLayout(door::DoorState& door, SessionState& session, const std::string&
                           " cannot be read: " + door.io.LastFileFault().reason + ".");
     return;
   }
-  std::string problem = ParseLayout(*contents, session.layout);
+  door::Parsed<LayoutDefinition> parsed = ParseLayout(*contents);
+  std::string problem = std::move(parsed.fault);
+  if (problem.empty()) session.layout = std::move(parsed.value);
   const int needed = PositionsNeeded(session.layoutNumber);
   if (problem.empty() && session.layout.positionCount < needed) {
     problem = "this layout needs " + std::to_string(needed) + " positions, it has " +

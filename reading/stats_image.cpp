@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "reading/calendar.h"
 
@@ -117,16 +118,18 @@ std::optional<StatsFault> CheckStatsHeader(const StatsHeader& header, std::int64
   return std::nullopt;
 }
 
-std::optional<StatsFault> ParseStatsFile(std::string_view bytes, StatsContents& contents) {
+door::Parsed<StatsContents, StatsFault> ParseStatsFile(std::string_view bytes) {
   const auto size = static_cast<std::int64_t>(bytes.size());
   StatsHeader header;
   if (size >= kStatsRecordsStart) header = HeaderAt(bytes);
-  if (auto fault = CheckStatsHeader(header, size)) return fault;
+  if (auto fault = CheckStatsHeader(header, size)) return {.fault = std::move(*fault)};
   const std::int32_t count = header.Get(StatsHeader::kPlayerCount);
+  door::Parsed<StatsContents, StatsFault> parsed;
+  StatsContents& contents = parsed.value;
   contents.header = header;
   contents.players.assign(static_cast<std::size_t>(count) + 1, PlayerRecord{});
   for (std::int32_t k = 1; k <= count; ++k) contents.players[k] = RecordAt(bytes, k);
-  return std::nullopt;
+  return parsed;
 }
 
 std::int32_t FindPlayer(const std::vector<PlayerRecord>& players, std::int32_t count,

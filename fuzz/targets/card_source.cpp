@@ -10,9 +10,9 @@
 #include "reading/card_texts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  reading::CardSourceResult source = reading::ParseCardSource(fuzz::Bytes(data, size));
-  if (source.fault || source.cards.empty()) return 0;
-  std::vector<reading::CardSource>& cards = source.cards;
+  auto source = reading::ParseCardSource(fuzz::Bytes(data, size));
+  if (!source.ok() || source.value.empty()) return 0;
+  std::vector<reading::CardSource>& cards = source.value;
   for (const reading::CardSource& card : cards) {
     FUZZ_CHECK(card.uprightScore >= -2 && card.uprightScore <= 2);
     FUZZ_CHECK(card.reversedScore >= -2 && card.reversedScore <= 2);
