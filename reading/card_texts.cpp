@@ -47,8 +47,9 @@ door::Parsed<CardStore> ParseCardFile(std::string_view bytes) {
   std::size_t at = 0;
   for (int card = 1; card <= kCardCount; ++card) {
     for (int record = 0; record < 4; ++record) {
-      if (bytes.size() - at < 2)
+      if (bytes.size() - at < 2) {
         return {.fault = "the file ends early, at " + RecordText(card, record)};
+      }
       const auto length = static_cast<std::int16_t>(static_cast<std::uint16_t>(
           static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8));
       at += 2;
