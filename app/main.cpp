@@ -3,9 +3,9 @@
 #include <string>
 
 #include "door/command_line.h"
-#include "door/door_exit.h"
 #include "door/door_init.h"
 #include "door/error_report.h"
+#include "door/run_door.h"
 #include "door/session.h"
 #include "platform/linux_platform.h"
 #include "reading/data_files.h"
@@ -26,16 +26,14 @@ int Run(int argc, char** argv) {
   door::DoorState door(machine);
   reading::NameTheDoor(door);
   reading::SessionState session;
-  try {
+  return door::RunDoor(door, [&] {
     // A door started outside its directory ends before it creates any file there.
     reading::CheckDataFiles(door);
     if (!line.fault.empty()) door::DetailedErrorReport(door, 1, "DoorInit SUB.", line.fault + ".");
     door.lineHandoff = line.line;
     door::DoorInit(door, line.text);
     reading::RunProgram(door, session);
-  } catch (const door::ExitRequest& request) {
-    return request.code;
-  }
+  });
 }
 
 }  // namespace

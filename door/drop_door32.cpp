@@ -68,13 +68,13 @@ Door32Reading ReadDoor32Sys(std::string_view bytes) {
     reading.fault = "handle " + std::to_string(*handle) + " is negative";
     return reading;
   }
-  reading.line = LineOf(*commType, *handle);
+  Door32Call& call = reading.value;
+  call.line = LineOf(*commType, *handle);
   std::string name = TrimBoth(LineAt(lines, 6));
   if (name.empty()) name = TrimBoth(LineAt(lines, 7));
   if (name.empty()) name = "*";
   const bool ansi = LineNumber(lines, 10) >= 1;
-  reading.record =
-      MakeDropRecord(name, ansi ? "Y" : "N", LineNumber(lines, 9), PortTextOf(reading.line));
+  call.record = MakeDropRecord(name, ansi ? "Y" : "N", LineNumber(lines, 9), PortTextOf(call.line));
   return reading;
 }
 

@@ -5,17 +5,18 @@
 
 #include "door/drop_record.h"
 #include "door/line_handoff.h"
+#include "door/parsed.h"
 
 namespace door {
 
-// What a DOOR32.SYS says: the caller's record, where the caller's line is, or
-// what is wrong with the file.
-struct Door32Reading {
+// What a sound DOOR32.SYS says: the caller's record and where the caller's line is.
+struct Door32Call {
   DropRecord record;
   LineHandoff line;
-  std::string fault;  // empty when the file is sound, else what is wrong with it
-  bool operator==(const Door32Reading&) const = default;
+  bool operator==(const Door32Call&) const = default;
 };
+// The call a DOOR32.SYS describes, or what is wrong with the file.
+using Door32Reading = Parsed<Door32Call>;
 
 // Reads DOOR32.SYS: 1 comm type (0 standard I/O, 1 serial, 2 telnet), 2 the
 // handle, 3 speed, 4 board name, 5 user record, 6 real name, 7 alias,

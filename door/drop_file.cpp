@@ -40,14 +40,14 @@ char ParityLetter(int parity) {
 // The caller's line of a DOOR32.SYS is checked when it is opened.
 DropRecord TakeDoor32(DoorState& door, std::string_view name, std::string_view bytes) {
   Door32Reading reading = ReadDoor32Sys(bytes);
-  if (!reading.fault.empty()) {
+  if (!reading.ok()) {
     DetailedErrorReport(door, 2, "DoorInfo FN.", std::string(name) + " " + reading.fault + ".");
   }
   if (!door.lineHandoff.fromCommandLine) {
-    reading.line.origin = std::string(name) + " " + reading.line.origin;
-    door.lineHandoff = reading.line;
+    reading.value.line.origin = std::string(name) + " " + reading.value.line.origin;
+    door.lineHandoff = reading.value.line;
   }
-  return reading.record;
+  return reading.value.record;
 }
 
 // DIRECT for a caller handed over on the command line: the line is there.
@@ -91,7 +91,7 @@ std::optional<DropRecord> ReadDropFile(DropFormat format, std::string_view bytes
       return ReadSfdoorsDat(bytes);
     case DropFormat::Door32Sys:
       if (Door32Reading reading = ReadDoor32Sys(bytes); reading.fault.empty())
-        return reading.record;
+        return reading.value.record;
       break;
     case DropFormat::Direct:
       break;

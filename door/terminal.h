@@ -67,10 +67,6 @@ void SetCurrentColour(DoorState& door, Attribute attribute);
 // Prints to the caller (remote) and the local screen, after checking the
 // carrier; kSameColour sends no colour sequence.
 void ColorPrint(DoorState& door, Attribute attribute, Newline newline, std::string_view text);
-// Until card_draw and layout_file name their colours (to be removed).
-inline void ColorPrint(DoorState& door, int attribute, int newline, std::string_view text) {
-  ColorPrint(door, Attribute(attribute), newline != 0 ? Newline::Yes : Newline::No, text);
-}
 // Clears the local text window and sends a form feed to a remote caller.
 void ClearScreen(DoorState& door);
 // Clears the local text window only; the caller's screen is left as it is.

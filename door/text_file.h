@@ -12,10 +12,6 @@ enum class FileDisplay { Paged, ClearedPaged, Continuous, ClearedContinuous };
 
 // Shows a text file to the caller and the local screen.
 void PrintFile(DoorState& door, FileDisplay display, const std::string& fileName);
-// Until layout_file names its display (to be removed).
-inline void PrintFile(DoorState& door, int mode, const std::string& fileName) {
-  PrintFile(door, mode == 2 ? FileDisplay::ClearedContinuous : FileDisplay::Paged, fileName);
-}
 // Shows the help file on the local console and asks whether to go on in local
 // mode; returns only on Y.
 void Help(DoorState& door, const std::string& fileName);

@@ -8,6 +8,11 @@
 // Everything the door needs of the machine: the local console and keyboard, the
 // caller's line, the clock, waiting, and whole-file access to files that other
 // nodes may hold. Nothing above platform/ touches terminals, descriptors or clocks.
+// Two kinds of file access sit outside this interface, so a test platform's
+// faults do not reach them: finding files by name (door/file_names.cpp and
+// door/config_file.cpp list directories and test whether a file exists with
+// std::filesystem), and the statistics file's locked read-modify-write
+// (reading/stats_file.cpp holds a platform::LockedFile on the real file system).
 namespace platform {
 
 // The present state of a serial device; every field reads 0 when there is no device.

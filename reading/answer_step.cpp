@@ -25,13 +25,8 @@ void CountReading(StatsHeader& statsHeader, int clampedScore) {
   statsHeader.Count(StatsHeader::kQuestionsAsked, 1);
   const std::int32_t asked = statsHeader.Get(StatsHeader::kQuestionsAsked);
   // A reading the full question count cannot take adds no score either.
-  if (asked != before) {
-    statsHeader.Set(
-        StatsHeader::kScoreSum,
-        ScoreSumFor(std::int64_t{statsHeader.Get(StatsHeader::kScoreSum)} + clampedScore, asked));
-  }
-  const std::int32_t sum = statsHeader.Get(StatsHeader::kScoreSum);
-  statsHeader.Set(StatsHeader::kScoreAverage, asked > 0 ? sum / asked : 0);
+  if (asked != before) statsHeader.AddScores(clampedScore);
+  statsHeader.SetScoreAverage();
 }
 
 void AnswerStep(door::DoorState& door, SessionState& session) {

@@ -7,10 +7,14 @@
 #include "reading/calendar.h"
 #include "reading/card_texts.h"
 #include "reading/deal_plan.h"
+#include "reading/locate.h"
 #include "reading/random_draw.h"
 #include "reading/wrap_line.h"
 
 namespace reading {
+
+using door::Colour;
+using door::Newline;
 
 namespace {
 
@@ -31,31 +35,28 @@ constexpr int kLabelColumn = 3;
 constexpr int kPauseRow = 23;
 constexpr int kPlainWidth = 78;
 
-void Locate(door::DoorState& door, int row, int col, int colour) {
-  door::ColorPrint(door, colour, 0, door::AnsiLocate(door, row, col));
-}
-
-void PrintRule(door::DoorState& door, char rule, int colour) {
-  door::ColorPrint(door, colour, 1, std::string(kPlainWidth, rule));
+void PrintRule(door::DoorState& door, char rule, door::Attribute colour) {
+  door::ColorPrint(door, colour, Newline::Yes, std::string(kPlainWidth, rule));
 }
 
 // A picture line or card picture sent with its prefix, then the colour reset.
 void SendPicture(door::DoorState& door, std::string_view prefix, std::string_view picture,
-                 int newline) {
-  door::ColorPrint(door, 0, newline,
+                 Newline newline) {
+  door::ColorPrint(door, Colour::Black, newline,
                    std::string(prefix) + std::string(picture) + std::string(kReset));
 }
 
 // The panel's title: a rule across the panel, the name in a box centred on it.
-void PanelTitle(door::DoorState& door, const std::string& name, int ruleColour, int boxColour,
-                std::string_view left, std::string_view right, int locateColour) {
+void PanelTitle(door::DoorState& door, const std::string& name, door::Attribute ruleColour,
+                door::Attribute boxColour, std::string_view left, std::string_view right,
+                door::Attribute locateColour) {
   const int g = (27 - (static_cast<int>(name.size()) + 4)) / 2;
   Locate(door, 2, kPanelColumn, locateColour);
-  door::ColorPrint(door, ruleColour, 1, std::string(kPanelWidth, kSingleRule));
+  door::ColorPrint(door, ruleColour, Newline::Yes, std::string(kPanelWidth, kSingleRule));
   Locate(door, 2, 51 + g, boxColour);
-  door::ColorPrint(door, boxColour, 0, left);
-  door::ColorPrint(door, 15, 0, name);
-  door::ColorPrint(door, boxColour, 0, right);
+  door::ColorPrint(door, boxColour, Newline::No, left);
+  door::ColorPrint(door, Colour::White, Newline::No, name);
+  door::ColorPrint(door, boxColour, Newline::No, right);
 }
 
 // The description in the panel from row 3 down; returns the row after the last.
@@ -63,9 +64,9 @@ int PanelText(door::DoorState& door, std::string text) {
   int row = 3;
   while (!text.empty()) {
     const std::string line = WrapLine(text, kPanelWidth);
-    Locate(door, row, kPanelColumn, 14);
+    Locate(door, row, kPanelColumn, Colour::Yellow);
     ++row;
-    door::ColorPrint(door, 14, 1, line);
+    door::ColorPrint(door, Colour::Yellow, Newline::Yes, line);
   }
   return row;
 }
@@ -74,14 +75,14 @@ int PanelText(door::DoorState& door, std::string text) {
 void BlankPanelRest(door::DoorState& door, int row, int& boxBottom) {
   if (boxBottom == 0) boxBottom = row;
   for (int r = row; r < boxBottom; ++r) {
-    Locate(door, r, kPanelColumn, 14);
-    door::ColorPrint(door, 14, 1, std::string(kPanelWidth, ' '));
+    Locate(door, r, kPanelColumn, Colour::Yellow);
+    door::ColorPrint(door, Colour::Yellow, Newline::Yes, std::string(kPanelWidth, ' '));
   }
   boxBottom = row;
 }
 
 void Pause(door::DoorState& door) {
-  door::ColorPrint(door, 14, 0, "");
+  door::ColorPrint(door, Colour::Yellow, Newline::No, "");
   door::PressAnyKey(door);
   door::StatusLine(door);
 }
@@ -97,22 +98,23 @@ void ShowMeaning(door::DoorState& door, bool colour, std::string meaning) {
     std::string line;
     if (colour) {
       line = WrapLine(meaning, kMeaningWidth);
-      Locate(door, row, kMeaningColumn, 7);
+      Locate(door, row, kMeaningColumn, Colour::LightGrey);
     } else {
       line = WrapLine(meaning, -kPlainWidth);
     }
     ++row;
-    door::ColorPrint(door, 15, 1, line);
+    door::ColorPrint(door, Colour::White, Newline::Yes, line);
   }
   if (!colour) return;
   if (row == 21) {
-    Locate(door, 21, kMeaningColumn, 7);
-    door::ColorPrint(door, 7, 1, std::string(kMeaningWidth, ' '));
+    Locate(door, 21, kMeaningColumn, Colour::LightGrey);
+    door::ColorPrint(door, Colour::LightGrey, Newline::Yes, std::string(kMeaningWidth, ' '));
   } else if (row == 22) {
-    Locate(door, 22, kMeaningColumn, 7);
-    door::ColorPrint(door, 9, 1, std::string(kMeaningWidth, kSingleRule));
+    Locate(door, 22, kMeaningColumn, Colour::LightGrey);
+    door::ColorPrint(door, Colour::LightBlue, Newline::Yes,
+                     std::string(kMeaningWidth, kSingleRule));
   }
-  Locate(door, kPauseRow, 2, 7);
+  Locate(door, kPauseRow, 2, Colour::LightGrey);
 }
 
 const std::string& PictureLine(const SessionState& session, int position) {
@@ -130,10 +132,11 @@ const std::string& CardPicture(const SessionState& session, int position, int or
 }
 
 void ShowRowLabel(door::DoorState& door, const std::string& label) {
-  Locate(door, kLabelRow, kLabelColumn, 7);
-  door::ColorPrint(door, 4, 0, kTitleLeft);
-  door::ColorPrint(door, 15, 0, label);
-  door::ColorPrint(door, 4, 0, std::string(kTitleRight) + std::string(3, kSingleRule));
+  Locate(door, kLabelRow, kLabelColumn, Colour::LightGrey);
+  door::ColorPrint(door, Colour::Red, Newline::No, kTitleLeft);
+  door::ColorPrint(door, Colour::White, Newline::No, label);
+  door::ColorPrint(door, Colour::Red, Newline::No,
+                   std::string(kTitleRight) + std::string(3, kSingleRule));
 }
 
 }  // namespace
@@ -144,12 +147,14 @@ void ShowSignifier(door::DoorState& door, SessionState& session, DealProgress& p
   if (card < 1 || card > kCardCount) return;
   const std::string name = DecodeCardText(session.cards.cardNames[card]);
   if (colour) {
-    SendPicture(door, session.layout.highlightPrefix, PictureLine(session, 0), 1);
-    PanelTitle(door, name, 4, 4, kSignifierLeft, kSignifierRight, 12);
+    SendPicture(door, session.layout.highlightPrefix, PictureLine(session, 0), Newline::Yes);
+    PanelTitle(door, name, Colour::Red, Colour::Red, kSignifierLeft, kSignifierRight,
+               Colour::LightRed);
   } else {
-    PrintRule(door, kDoubleRule, 9);
-    door::ColorPrint(door, 14, 1, door::CenterText("Signifier - " + name, kPlainWidth));
-    PrintRule(door, kSingleRule, 4);
+    PrintRule(door, kDoubleRule, Colour::LightBlue);
+    door::ColorPrint(door, Colour::Yellow, Newline::Yes,
+                     door::CenterText("Signifier - " + name, kPlainWidth));
+    PrintRule(door, kSingleRule, Colour::Red);
   }
   if (card <= static_cast<int>(session.usedCards.size())) session.usedCards[card - 1] = 'X';
   std::string text = DecodeCardText(session.cards.cardTexts[card][0]);
@@ -160,17 +165,17 @@ void ShowSignifier(door::DoorState& door, SessionState& session, DealProgress& p
     while (!text.empty()) {
       const std::string line = WrapLine(text, -kPlainWidth);
       ++row;
-      door::ColorPrint(door, 14, 1, line);
+      door::ColorPrint(door, Colour::Yellow, Newline::Yes, line);
     }
   }
   if (progress.boxBottom == 0) progress.boxBottom = row;
   if (colour) {
-    Locate(door, kPauseRow, 2, 7);
+    Locate(door, kPauseRow, 2, Colour::LightGrey);
   } else {
-    PrintRule(door, kDoubleRule, 9);
+    PrintRule(door, kDoubleRule, Colour::LightBlue);
   }
   Pause(door);
-  if (colour) SendPicture(door, session.layout.gridPrefix, PictureLine(session, 0), 1);
+  if (colour) SendPicture(door, session.layout.gridPrefix, PictureLine(session, 0), Newline::Yes);
 }
 
 void DealCard(door::DoorState& door, SessionState& session, DealProgress& progress) {
@@ -184,30 +189,32 @@ void DealCard(door::DoorState& door, SessionState& session, DealProgress& progre
   const std::string name = DecodeCardText(session.cards.cardNames[drawn.card]);
   std::string description = session.currentMeaning + DecodeCardText(texts[0]);
   if (colour) {
-    PanelTitle(door, name, 14, 14, kTitleLeft, kTitleRight, 7);
+    PanelTitle(door, name, Colour::Yellow, Colour::Yellow, kTitleLeft, kTitleRight,
+               Colour::LightGrey);
     BlankPanelRest(door, PanelText(door, description), progress.boxBottom);
     const std::string& picture = CardPicture(session, position, orientation);
-    if (!picture.empty()) SendPicture(door, session.layout.placedPrefix, picture, 0);
+    if (!picture.empty()) SendPicture(door, session.layout.placedPrefix, picture, Newline::No);
   } else {
     const std::string header = progress.positionLabel.empty() ? "" : progress.positionLabel + " - ";
     const std::string suffix = orientation == 2 ? ", Reversed" : "";
-    PrintRule(door, kDoubleRule, 9);
-    door::ColorPrint(door, 14, 1, door::CenterText(header + name + suffix, kPlainWidth));
-    PrintRule(door, kSingleRule, 4);
+    PrintRule(door, kDoubleRule, Colour::LightBlue);
+    door::ColorPrint(door, Colour::Yellow, Newline::Yes,
+                     door::CenterText(header + name + suffix, kPlainWidth));
+    PrintRule(door, kSingleRule, Colour::Red);
   }
   // The Celtic Cross reads and scores every card upright.
-  if (session.layoutNumber == 5) orientation = 1;
+  if (IsCelticCross(session.layoutNumber)) orientation = 1;
   const std::string m = DecodeCardText(texts[orientation]);
   session.readingScore += MeaningScore(m);
   std::string meaning = m.size() > 2 ? m.substr(2) : "";
   if (!colour) meaning = description + "  " + meaning;
   ShowMeaning(door, colour, meaning);
-  if (!colour) PrintRule(door, kDoubleRule, 9);
+  if (!colour) PrintRule(door, kDoubleRule, Colour::LightBlue);
   Pause(door);
   if (colour) {
-    SendPicture(door, session.layout.gridPrefix, PictureLine(session, position), 0);
+    SendPicture(door, session.layout.gridPrefix, PictureLine(session, position), Newline::No);
     const std::string& picture = CardPicture(session, position, orientation);
-    if (!picture.empty()) SendPicture(door, session.layout.placedPrefix, picture, 0);
+    if (!picture.empty()) SendPicture(door, session.layout.placedPrefix, picture, Newline::No);
   }
 }
 
@@ -221,7 +228,8 @@ void DealLayout(door::DoorState& door, SessionState& session) {
     session.currentMeaning = step.meaning;
     if (session.cardsInAnsi) {
       if (step.labelInRow) ShowRowLabel(door, step.label);
-      SendPicture(door, session.layout.highlightPrefix, PictureLine(session, step.position), 0);
+      SendPicture(door, session.layout.highlightPrefix, PictureLine(session, step.position),
+                  Newline::No);
     } else {
       progress.positionLabel = step.label;
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 #include "door/text.h"
 #include "reading/card_symbols.h"
@@ -70,8 +72,12 @@ std::optional<std::string> ReadScore(std::string_view value, int& score, std::st
 
 }  // namespace
 
-CardSourceResult ParseCardSource(std::string_view text) {
-  CardSourceResult result;
+door::Parsed<std::vector<CardSource>> ParseCardSource(std::string_view text) {
+  const auto fail = [](std::string fault) {
+    return door::Parsed<std::vector<CardSource>>{.fault = std::move(fault)};
+  };
+  door::Parsed<std::vector<CardSource>> result;
+  std::vector<CardSource>& cards = result.value;
   const std::vector<std::string> lines = door::SplitTextLines(text);
   std::size_t field = 0;  // which of the four lines of a card comes next
   for (std::size_t index = 0; index < lines.size(); ++index) {
@@ -81,40 +87,30 @@ CardSourceResult ParseCardSource(std::string_view text) {
     const auto colon = line.find(':');
     const std::string_view key = colon == std::string_view::npos ? "" : line.substr(0, colon);
     if (key != kKeys[field]) {
-      result.fault = where + "expected \"" + std::string(kKeys[field]) + ":\"";
-      return result;
+      return fail(where + "expected \"" + std::string(kKeys[field]) + ":\"");
     }
     const std::size_t valueStart = line.find_first_not_of(' ', colon + 1);
     std::string_view value =
         valueStart == std::string_view::npos ? std::string_view() : line.substr(valueStart);
     value = value.substr(0, value.find_last_not_of(' ') + 1);
-    if (field == 0) result.cards.emplace_back();
-    CardSource& card = result.cards.back();
+    if (field == 0) cards.emplace_back();
+    CardSource& card = cards.back();
     std::size_t column = valueStart + 1;
     if (field >= 2) {
       int& score = field == 2 ? card.uprightScore : card.reversedScore;
       std::string_view meaning;
-      if (auto fault = ReadScore(value, score, meaning)) {
-        result.fault = where + *fault;
-        return result;
-      }
+      if (auto fault = ReadScore(value, score, meaning)) return fail(where + *fault);
       column += value.size() - meaning.size();
       value = meaning;
     }
-    if (value.empty()) {
-      result.fault = where + "the text is empty";
-      return result;
-    }
-    if (auto fault = CheckAlphabet(value, column)) {
-      result.fault = where + *fault;
-      return result;
-    }
+    if (value.empty()) return fail(where + "the text is empty");
+    if (auto fault = CheckAlphabet(value, column)) return fail(where + *fault);
     std::string* targets[] = {&card.name, &card.shows, &card.upright, &card.reversed};
     *targets[field] = std::string(value);
     field = (field + 1) % kKeys.size();
   }
   if (field != 0) {
-    result.fault = "the last card ends before its \"" + std::string(kKeys[field]) + ":\" line";
+    return fail("the last card ends before its \"" + std::string(kKeys[field]) + ":\" line");
   }
   return result;
 }

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "door/parsed.h"
 
 // The readable source of the card texts, from which the packing tool writes
 // AUGURY.OVL. Lines starting with '#' are comments and blank lines are skipped;
@@ -25,12 +26,7 @@ struct CardSource {
 };
 
 // The cards of a source text, or the first fault found, naming its line.
-struct CardSourceResult {
-  std::vector<CardSource> cards;
-  std::optional<std::string> fault;
-};
-
-CardSourceResult ParseCardSource(std::string_view text);
+door::Parsed<std::vector<CardSource>> ParseCardSource(std::string_view text);
 
 // A meaning record as stored: the score in two characters (" 1", "-2" ...)
 // directly followed by the text.

@@ -41,21 +41,28 @@ std::string DecodeCardText(std::string_view packed) {
   return out;
 }
 
-std::optional<std::string> ParseCardFile(std::string_view bytes, CardStore& store) {
-  CardStore parsed;
+door::Parsed<CardStore> ParseCardFile(std::string_view bytes) {
+  door::Parsed<CardStore> result;
+  CardStore& parsed = result.value;
   std::size_t at = 0;
   for (int card = 1; card <= kCardCount; ++card) {
     for (int record = 0; record < 4; ++record) {
-      if (bytes.size() - at < 2) return "the file ends early, at " + RecordText(card, record);
+      if (bytes.size() - at < 2) {
+        return {.fault = "the file ends early, at " + RecordText(card, record)};
+      }
       const auto length = static_cast<std::int16_t>(static_cast<std::uint16_t>(
           static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8));
       at += 2;
       const std::string what = RecordText(card, record);
-      if (length < 0) return what + " has a negative length (" + std::to_string(length) + ")";
-      if (length % 2 != 0) return what + " has an odd length (" + std::to_string(length) + ")";
+      if (length < 0) {
+        return {.fault = what + " has a negative length (" + std::to_string(length) + ")"};
+      }
+      if (length % 2 != 0) {
+        return {.fault = what + " has an odd length (" + std::to_string(length) + ")"};
+      }
       if (static_cast<std::size_t>(length) > bytes.size() - at) {
-        return what + " runs past the end of the file (length " + std::to_string(length) + ", " +
-               std::to_string(bytes.size() - at) + " bytes left)";
+        return {.fault = what + " runs past the end of the file (length " + std::to_string(length) +
+                         ", " + std::to_string(bytes.size() - at) + " bytes left)"};
       }
       std::string packed(bytes.substr(at, length));
       at += length;
@@ -66,8 +73,7 @@ std::optional<std::string> ParseCardFile(std::string_view bytes, CardStore& stor
       }
     }
   }
-  store = std::move(parsed);
-  return std::nullopt;
+  return result;
 }
 
 void LoadCardTexts(door::DoorState& door, CardStore& store) {
@@ -76,9 +82,12 @@ void LoadCardTexts(door::DoorState& door, CardStore& store) {
     return;
   }
   const std::string bytes = door::ReadSharedFile(door, kCardFileName, "LoadCardTexts");
-  if (const auto fault = ParseCardFile(bytes, store)) {
-    door::ErrorReport(door, 9, "The card text file AUGURY.OVL is damaged: " + *fault + ".");
+  door::Parsed<CardStore> parsed = ParseCardFile(bytes);
+  if (!parsed.ok()) {
+    door::ErrorReport(door, 9, "The card text file AUGURY.OVL is damaged: " + parsed.fault + ".");
+    return;
   }
+  store = std::move(parsed.value);
 }
 
 }  // namespace reading

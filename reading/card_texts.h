@@ -1,10 +1,10 @@
 #pragma once
 
 #include <array>
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "door/parsed.h"
 #include "door/session.h"
 
 namespace reading {
@@ -25,11 +25,10 @@ namespace reading {
 // Decodes one packed text: six-bit codes through the symbol table, trailing
 // blanks removed.
 std::string DecodeCardText(std::string_view packed);
-// Splits the bytes of a card text file into the store's 78 x 4 packed records.
-// Returns what is damaged (an early end, an odd, negative or too long record
-// length) and leaves the store untouched then; bytes after the last record are
-// not looked at.
-std::optional<std::string> ParseCardFile(std::string_view bytes, CardStore& store);
+// Splits the bytes of a card text file into the store's 78 x 4 packed records,
+// or names what is damaged (an early end, an odd, negative or too long record
+// length); bytes after the last record are not looked at.
+door::Parsed<CardStore> ParseCardFile(std::string_view bytes);
 // Reads AUGURY.OVL into the store. A missing or damaged file is reported through
 // the error log, naming the file, and ends the door with exit code 9.
 void LoadCardTexts(door::DoorState& door, CardStore& store);

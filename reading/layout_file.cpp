@@ -1,6 +1,7 @@
 #include "reading/layout_file.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "door/error_report.h"
 #include "door/file_names.h"
@@ -8,9 +9,13 @@
 #include "door/text.h"
 #include "door/text_file.h"
 #include "reading/layout_parse.h"
+#include "reading/locate.h"
 #include "reading/session_state.h"
 
 namespace reading {
+
+using door::Colour;
+using door::Newline;
 
 namespace {
 
@@ -32,11 +37,11 @@ std::string ShadeMarks(std::string line) {
   return line;
 }
 
-void Locate(door::DoorState& door, int row, int col, int colour) {
-  door::ColorPrint(door, colour, 0, door::AnsiLocate(door, row, col));
-}
-
 }  // namespace
+
+bool SkipsShadedPictures(const LayoutDefinition& layout) {
+  return layout.title.find("Celtic") != std::string::npos;
+}
 
 void LoadLayout(door::DoorState& door, SessionState& session, const std::string& layoutFileName) {
   const auto contents = door.io.ReadFile(door::FindFile(layoutFileName));
@@ -46,7 +51,9 @@ void LoadLayout(door::DoorState& door, SessionState& session, const std::string&
                           " cannot be read: " + door.io.LastFileFault().reason + ".");
     return;
   }
-  std::string problem = ParseLayout(*contents, session.layout);
+  door::Parsed<LayoutDefinition> parsed = ParseLayout(*contents);
+  std::string problem = std::move(parsed.fault);
+  if (problem.empty()) session.layout = std::move(parsed.value);
   const int needed = PositionsNeeded(session.layoutNumber);
   if (problem.empty() && session.layout.positionCount < needed) {
     problem = "this layout needs " + std::to_string(needed) + " positions, it has " +
@@ -66,21 +73,21 @@ void ShowLayoutScreen(door::DoorState& door, SessionState& session) {
   const bool colour = session.cardsInAnsi;
   door::ClearScreen(door);
   if (colour) {
-    Locate(door, 1, 1, 0);
-    door::PrintFile(door, 2, "AUGURY.SCR");
-    Locate(door, 1, 1, 0);
-    door::ColorPrint(door, 14, 1, door::UpperCase(session.question));
+    Locate(door, 1, 1, Colour::Black);
+    door::PrintFile(door, door::FileDisplay::ClearedContinuous, "AUGURY.SCR");
+    Locate(door, 1, 1, Colour::Black);
+    door::ColorPrint(door, Colour::Yellow, Newline::Yes, door::UpperCase(session.question));
     const int boxLength =
         static_cast<int>(kBoxLeft.size() + layout.title.size() + kBoxRight.size());
-    Locate(door, 2, std::max(1, (52 - boxLength) / 2), 0);
-    door::ColorPrint(door, 12, 0, kBoxLeft);
-    door::ColorPrint(door, 15, 0, layout.title);
-    door::ColorPrint(door, 12, 0, kBoxRight);
+    Locate(door, 2, std::max(1, (52 - boxLength) / 2), Colour::Black);
+    door::ColorPrint(door, Colour::LightRed, Newline::No, kBoxLeft);
+    door::ColorPrint(door, Colour::White, Newline::No, layout.title);
+    door::ColorPrint(door, Colour::LightRed, Newline::No, kBoxRight);
   }
-  if (!colour || layout.title.find("Celtic") != std::string::npos) return;
+  if (!colour || SkipsShadedPictures(layout)) return;
   for (int i = 1; i <= layout.positionCount && i < static_cast<int>(layout.pictureLines.size());
        ++i) {
-    door::ColorPrint(door, 0, 1,
+    door::ColorPrint(door, Colour::Black, Newline::Yes,
                      layout.gridPrefix + ShadeMarks(layout.pictureLines[i]) + std::string(kReset));
   }
 }

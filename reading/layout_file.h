@@ -21,6 +21,18 @@ struct LayoutDefinition {
   std::vector<std::array<std::string, 3>> cardPictures;
 };
 
+// Layout 5 of the menu, read from AUGURY.CL5, is the Celtic Cross: it offers
+// the choice of deck and reads and scores every card upright.
+inline constexpr int kCelticCross = 5;
+constexpr bool IsCelticCross(int layoutNumber) {
+  return layoutNumber == kCelticCross;
+}
+
+// A layout whose title contains "Celtic": its layout screen shows no shaded
+// picture lines. The file decides this by its title, whichever menu number
+// loads it, so a sysop's own files may differ from IsCelticCross.
+bool SkipsShadedPictures(const LayoutDefinition& layout);
+
 }  // namespace reading
 
 namespace reading {

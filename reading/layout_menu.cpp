@@ -109,7 +109,7 @@ void ChooseLayout(door::DoorState& door, SessionState& session) {
     session.layoutFileName = "AUGURY.CL" + std::to_string(number);
     session.deckSize = number == 1 ? kMajorArcana : kCardCount;
     session.statsHeader.Count(StatsHeader::kLayoutTotals + 4 * static_cast<int>(number - 1), 1);
-    if (number == 5) session.deckSize = AskDeckSize(door);
+    if (IsCelticCross(session.layoutNumber)) session.deckSize = AskDeckSize(door);
     break;
   }
   LoadLayout(door, session, session.layoutFileName);

@@ -26,23 +26,26 @@ int PositionsNeeded(int layoutNumber) {
   }
 }
 
-std::string ParseLayout(std::string_view contents, LayoutDefinition& layout) {
+door::Parsed<LayoutDefinition> ParseLayout(std::string_view contents) {
   const std::vector<std::string> lines = door::SplitTextLines(contents);
   if (lines.size() < 6) {
-    return "it holds " + std::to_string(lines.size()) + " lines, fewer than the 6 of its heading";
+    return {.fault = "it holds " + std::to_string(lines.size()) +
+                     " lines, fewer than the 6 of its heading"};
   }
   const double count = door::ReadNumber(lines[4]);
   if (count < 1 || count > kMostPositions || count != std::floor(count)) {
-    return "its position count \"" + lines[4] + "\" is not a whole number from 1 to " +
-           std::to_string(kMostPositions);
+    return {.fault = "its position count \"" + lines[4] + "\" is not a whole number from 1 to " +
+                     std::to_string(kMostPositions)};
   }
   const int n = static_cast<int>(count);
   const size_t needed = 3 * static_cast<size_t>(n) + 6;
   if (lines.size() < needed) {
-    return "it holds " + std::to_string(lines.size()) + " of the " + std::to_string(needed) +
-           " lines its " + std::to_string(n) + " positions need";
+    return {.fault = "it holds " + std::to_string(lines.size()) + " of the " +
+                     std::to_string(needed) + " lines its " + std::to_string(n) +
+                     " positions need"};
   }
-  layout = LayoutDefinition{};
+  door::Parsed<LayoutDefinition> parsed;
+  LayoutDefinition& layout = parsed.value;
   layout.title = lines[0];
   layout.gridPrefix = lines[1];
   layout.highlightPrefix = lines[2];
@@ -54,7 +57,7 @@ std::string ParseLayout(std::string_view contents, LayoutDefinition& layout) {
     layout.cardPictures[i][1] = lines[6 + n + 2 * (i - 1)];
     layout.cardPictures[i][2] = lines[6 + n + 2 * (i - 1) + 1];
   }
-  return {};
+  return parsed;
 }
 
 }  // namespace reading

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "reading/calendar.h"
 
@@ -41,15 +42,10 @@ StatsHeader MergeHeader(const StatsHeader& disk, const StatsChanges& run) {
   const std::int32_t asked = merged.Get(StatsHeader::kQuestionsAsked);
   const std::int64_t scores =
       Increase(live.Get(StatsHeader::kScoreSum), before.Get(StatsHeader::kScoreSum));
-  if (scores != 0) {
-    merged.Set(StatsHeader::kScoreSum,
-               ScoreSumFor(std::int64_t{disk.Get(StatsHeader::kScoreSum)} + scores, asked));
-  }
+  if (scores != 0) merged.AddScores(scores);
   const bool questionsAsked = Increase(live.Get(StatsHeader::kQuestionsAsked),
                                        before.Get(StatsHeader::kQuestionsAsked)) != 0;
-  if (asked > 0 && (scores != 0 || questionsAsked)) {
-    merged.Set(StatsHeader::kScoreAverage, merged.Get(StatsHeader::kScoreSum) / asked);
-  }
+  if (asked > 0 && (scores != 0 || questionsAsked)) merged.SetScoreAverage();
 
   // The run counts on the day it started; a day already over on disk is left alone.
   const std::int64_t starts =
@@ -122,16 +118,18 @@ std::optional<StatsFault> CheckStatsHeader(const StatsHeader& header, std::int64
   return std::nullopt;
 }
 
-std::optional<StatsFault> ParseStatsFile(std::string_view bytes, StatsContents& contents) {
+door::Parsed<StatsContents, StatsFault> ParseStatsFile(std::string_view bytes) {
   const auto size = static_cast<std::int64_t>(bytes.size());
   StatsHeader header;
   if (size >= kStatsRecordsStart) header = HeaderAt(bytes);
-  if (auto fault = CheckStatsHeader(header, size)) return fault;
+  if (auto fault = CheckStatsHeader(header, size)) return {.fault = std::move(*fault)};
   const std::int32_t count = header.Get(StatsHeader::kPlayerCount);
+  door::Parsed<StatsContents, StatsFault> parsed;
+  StatsContents& contents = parsed.value;
   contents.header = header;
   contents.players.assign(static_cast<std::size_t>(count) + 1, PlayerRecord{});
   for (std::int32_t k = 1; k <= count; ++k) contents.players[k] = RecordAt(bytes, k);
-  return std::nullopt;
+  return parsed;
 }
 
 std::int32_t FindPlayer(const std::vector<PlayerRecord>& players, std::int32_t count,

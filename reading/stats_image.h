@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "door/parsed.h"
 #include "reading/stats_records.h"
 
 // The statistics file as bytes: taking it apart, the damage checks, and the
@@ -24,6 +25,7 @@ inline constexpr std::int32_t kMaxPlayers = 10'000'000;
 struct StatsFault {
   int code = 0;
   std::string message;
+  bool operator==(const StatsFault&) const = default;
 };
 
 // File offset of record index (1-based).
@@ -39,7 +41,7 @@ struct StatsContents {
   StatsHeader header;
   std::vector<PlayerRecord> players;
 };
-std::optional<StatsFault> ParseStatsFile(std::string_view bytes, StatsContents& contents);
+door::Parsed<StatsContents, StatsFault> ParseStatsFile(std::string_view bytes);
 
 // The first of records 1..count whose name equals the key's, a-z counting as
 // A-Z; 0 when none.

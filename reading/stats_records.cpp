@@ -37,6 +37,15 @@ std::int32_t ScoreSumFor(std::int64_t sum, std::int32_t asked) {
       sum, std::max(-reach, kLow), std::min<std::int64_t>(reach, kCountLimit)));
 }
 
+void StatsHeader::AddScores(std::int64_t scores) {
+  Set(kScoreSum, ScoreSumFor(std::int64_t{Get(kScoreSum)} + scores, Get(kQuestionsAsked)));
+}
+
+void StatsHeader::SetScoreAverage() {
+  const std::int32_t asked = Get(kQuestionsAsked);
+  Set(kScoreAverage, asked > 0 ? Get(kScoreSum) / asked : 0);
+}
+
 void PlayerRecord::setName(std::string_view name) {
   for (int i = 0; i < kNameSize; ++i) {
     bytes[i] = static_cast<unsigned char>(i < static_cast<int>(name.size()) ? name[i] : ' ');

@@ -52,6 +52,12 @@ struct StatsHeader {
   void Add(int offset, std::int64_t amount) { Set(offset, AddToSum(Get(offset), amount)); }
   // A counter raised by amount (see AddToCount).
   void Count(int offset, std::int64_t amount) { Set(offset, AddToCount(Get(offset), amount)); }
+  // The score sum moved by scores, held to what the questions counted so far
+  // can give (see ScoreSumFor).
+  void AddScores(std::int64_t scores);
+  // The score average set from the sum and the question count: the sum divided
+  // by the count, truncated toward zero; 0 before any question.
+  void SetScoreAverage();
 
   // Counter n (1-based) of a counter block.
   std::int32_t layoutTotal(int n) const { return Get(kLayoutTotals + 4 * (n - 1)); }

@@ -34,17 +34,17 @@ int main(int argc, char** argv) {
     std::cerr << "pack_cards: cannot read " << source << "\n";
     return 1;
   }
-  const reading::CardSourceResult result = reading::ParseCardSource(text);
-  if (result.fault) {
-    std::cerr << "pack_cards: " << source << ", " << *result.fault << "\n";
+  const auto result = reading::ParseCardSource(text);
+  if (!result.ok()) {
+    std::cerr << "pack_cards: " << source << ", " << result.fault << "\n";
     return 1;
   }
-  if (result.cards.size() != reading::kCardCount) {
-    std::cerr << "pack_cards: " << source << " holds " << result.cards.size()
+  if (result.value.size() != reading::kCardCount) {
+    std::cerr << "pack_cards: " << source << " holds " << result.value.size()
               << " cards; the deck needs " << reading::kCardCount << "\n";
     return 1;
   }
-  const std::string packed = reading::PackCardFile(result.cards);
+  const std::string packed = reading::PackCardFile(result.value);
   std::ofstream out(output, std::ios::binary | std::ios::trunc);
   out.write(packed.data(), static_cast<std::streamsize>(packed.size()));
   out.close();
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     std::cerr << "pack_cards: cannot write " << output << "\n";
     return 1;
   }
-  std::cout << "pack_cards: " << result.cards.size() << " cards, " << packed.size()
+  std::cout << "pack_cards: " << result.value.size() << " cards, " << packed.size()
             << " bytes written to " << output << "\n";
   return 0;
 }

@@ -19,12 +19,12 @@ int main(int argc, char** argv) {
   }
   std::ostringstream bytes;
   bytes << in.rdbuf();
-  reading::CardStore store;
-  if (const auto fault = reading::ParseCardFile(bytes.str(), store)) {
-    std::cerr << "score_report: " << path << " is damaged: " << *fault << "\n";
+  const auto parsed = reading::ParseCardFile(bytes.str());
+  if (!parsed.ok()) {
+    std::cerr << "score_report: " << path << " is damaged: " << parsed.fault << "\n";
     return 1;
   }
-  const auto scores = reading::ReadCardScores(store);
+  const auto scores = reading::ReadCardScores(parsed.value);
 
   struct Layout {
     const char* name;

@@ -1,8 +1,7 @@
-// The card text file: a damaged file is reported and leaves the store as it
-// was; a file that reads decodes to the card alphabet only, and packing a
-// decoded text and decoding it again gives back the same text.
+// The card text file: a damaged file is reported with an empty store; a file
+// that reads decodes to the card alphabet only, and packing a decoded text and
+// decoding it again gives back the same text.
 #include <algorithm>
-#include <memory>
 #include <string>
 
 #include "fuzz_check.h"
@@ -22,15 +21,15 @@ void CheckText(const std::string& packed) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static auto store = std::make_unique<reading::CardStore>();
-  store->cardNames[1] = "untouched";
-  if (reading::ParseCardFile(fuzz::Bytes(data, size), *store)) {
-    FUZZ_CHECK(store->cardNames[1] == "untouched");
+  const auto parsed = reading::ParseCardFile(fuzz::Bytes(data, size));
+  const reading::CardStore& store = parsed.value;
+  if (!parsed.ok()) {
+    FUZZ_CHECK(store.cardNames[1].empty());
     return 0;
   }
   for (int card = 1; card <= reading::kCardCount; ++card) {
-    CheckText(store->cardNames[card]);
-    for (const std::string& packed : store->cardTexts[card]) CheckText(packed);
+    CheckText(store.cardNames[card]);
+    for (const std::string& packed : store.cardTexts[card]) CheckText(packed);
   }
   return 0;
 }

@@ -13,12 +13,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const door::Door32Reading reading = door::ReadDoor32Sys(fuzz::Bytes(data, size));
   if (!reading.fault.empty()) {
-    FUZZ_CHECK(reading.record == door::DropRecord{});
-    FUZZ_CHECK(reading.line == door::LineHandoff{});
+    FUZZ_CHECK(reading.value.record == door::DropRecord{});
+    FUZZ_CHECK(reading.value.line == door::LineHandoff{});
     return 0;
   }
-  fuzz::CheckDropRecord(reading.record);
-  const door::LineHandoff& line = reading.line;
+  fuzz::CheckDropRecord(reading.value.record);
+  const door::LineHandoff& line = reading.value.line;
   FUZZ_CHECK(!line.fromCommandLine && line.address.empty());
   std::string portText;
   switch (line.kind) {
@@ -41,6 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (line.kind != door::LineHandoff::Kind::StandardIo) {
     FUZZ_CHECK(line.origin == "handle " + std::to_string(line.descriptor));
   }
-  FUZZ_CHECK(reading.record.DropPortSpec == door::FitWidth(portText, 33));
+  FUZZ_CHECK(reading.value.record.DropPortSpec == door::FitWidth(portText, 33));
   return 0;
 }

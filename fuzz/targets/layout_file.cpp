@@ -1,15 +1,14 @@
 // The layout file: a file that reads has 1 to 77 positions, one picture line
 // per position plus the signifier's and two card pictures per position; a file
-// that does not read is reported and leaves the layout as it was.
+// that does not read is reported with no layout.
 #include "fuzz_check.h"
 #include "reading/layout_parse.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  reading::LayoutDefinition layout;
-  layout.title = "untouched";
-  const std::string fault = reading::ParseLayout(fuzz::Bytes(data, size), layout);
-  if (!fault.empty()) {
-    FUZZ_CHECK(layout.title == "untouched" && layout.positionCount == 0);
+  const auto parsed = reading::ParseLayout(fuzz::Bytes(data, size));
+  const reading::LayoutDefinition& layout = parsed.value;
+  if (!parsed.ok()) {
+    FUZZ_CHECK(!parsed.fault.empty() && layout.title.empty() && layout.positionCount == 0);
     return 0;
   }
   const int n = layout.positionCount;

@@ -30,11 +30,13 @@ bool SameName(const std::string& a, const std::string& b) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using reading::StatsHeader;
   const std::string_view bytes = fuzz::Bytes(data, size);
-  reading::StatsContents contents;
-  if (const auto fault = reading::ParseStatsFile(bytes, contents)) {
-    FUZZ_CHECK(fault->code == 9 && fault->message.starts_with("AUGURY.STS is damaged"));
+  const auto parsed = reading::ParseStatsFile(bytes);
+  if (!parsed.ok()) {
+    const reading::StatsFault& fault = parsed.fault;
+    FUZZ_CHECK(fault.code == 9 && fault.message.starts_with("AUGURY.STS is damaged"));
     return 0;
   }
+  const reading::StatsContents& contents = parsed.value;
   const std::int32_t count = contents.header.Get(StatsHeader::kPlayerCount);
   FUZZ_CHECK(count >= 0 && count <= reading::kMaxPlayers);
   FUZZ_CHECK(static_cast<std::int64_t>(size) >= reading::StatsRecordOffset(count + 1));

@@ -13,6 +13,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fuzz_check.h"
@@ -55,7 +56,9 @@ std::string Mended(std::string bytes, std::int32_t index) {
 }
 
 bool IsParsed(const std::string& bytes, reading::StatsContents& contents) {
-  return !reading::ParseStatsFile(bytes, contents);
+  auto parsed = reading::ParseStatsFile(bytes);
+  contents = std::move(parsed.value);
+  return parsed.ok();
 }
 
 }  // namespace

@@ -32,12 +32,12 @@ TEST(ReadDoor32Sys, TheThreeCommTypes) {
   for (const Case& c : cases) {
     const Door32Reading reading = ReadDoor32Sys(c.file);
     EXPECT_EQ(reading.fault, "") << c.file;
-    EXPECT_EQ(reading.line.kind, c.kind) << c.file;
-    EXPECT_EQ(reading.line.descriptor, c.descriptor) << c.file;
-    EXPECT_FALSE(reading.line.fromCommandLine);
-    EXPECT_EQ(reading.record, MakeDropRecord("Ann Lee", "Y", 45, c.portText)) << c.file;
+    EXPECT_EQ(reading.value.line.kind, c.kind) << c.file;
+    EXPECT_EQ(reading.value.line.descriptor, c.descriptor) << c.file;
+    EXPECT_FALSE(reading.value.line.fromCommandLine);
+    EXPECT_EQ(reading.value.record, MakeDropRecord("Ann Lee", "Y", 45, c.portText)) << c.file;
   }
-  EXPECT_EQ(ReadDoor32Sys(Door32("2", "7")).line.origin, "handle 7");
+  EXPECT_EQ(ReadDoor32Sys(Door32("2", "7")).value.line.origin, "handle 7");
 }
 
 TEST(ReadDoor32Sys, NameEmulationAndLineEnds) {
@@ -57,8 +57,8 @@ TEST(ReadDoor32Sys, NameEmulationAndLineEnds) {
   for (const Case& c : cases) {
     const Door32Reading reading = ReadDoor32Sys(c.file);
     EXPECT_EQ(reading.fault, "") << c.file;
-    EXPECT_EQ(reading.record.DropName, FitWidth(c.name, DropRecord::kNameWidth)) << c.file;
-    EXPECT_EQ(reading.record.DropGraphics, c.graphics) << c.file;
+    EXPECT_EQ(reading.value.record.DropName, FitWidth(c.name, DropRecord::kNameWidth)) << c.file;
+    EXPECT_EQ(reading.value.record.DropGraphics, c.graphics) << c.file;
   }
 }
 
@@ -106,9 +106,9 @@ TEST(ReadDoor32Sys, AnyBytesGiveARecordOrAFault) {
     }
     const Door32Reading reading = ReadDoor32Sys(bytes);
     if (!reading.fault.empty()) continue;
-    EXPECT_NE(reading.line.kind, LineHandoff::Kind::PortString);
-    if (reading.line.kind != LineHandoff::Kind::StandardIo) {
-      EXPECT_GE(reading.line.descriptor, 0);
+    EXPECT_NE(reading.value.line.kind, LineHandoff::Kind::PortString);
+    if (reading.value.line.kind != LineHandoff::Kind::StandardIo) {
+      EXPECT_GE(reading.value.line.descriptor, 0);
     }
   }
 }

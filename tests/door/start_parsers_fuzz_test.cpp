@@ -46,8 +46,8 @@ TEST(StartParsersFuzz, AnyBytesGiveAWellFormedRecord) {
     ASSERT_TRUE(settings.stopBits == 1 || settings.stopBits == 2);
     const Door32Reading door32 = ReadDoor32Sys(input);
     if (door32.fault.empty()) {
-      ASSERT_EQ(door32.record.DropName.size(), 30u);
-      ASSERT_NE(door32.line.kind, LineHandoff::Kind::PortString);
+      ASSERT_EQ(door32.value.record.DropName.size(), 30u);
+      ASSERT_NE(door32.value.line.kind, LineHandoff::Kind::PortString);
     }
     const ConfigValues values = ApplyConfig(ParseConfig(input), 43200);
     ASSERT_TRUE(values.comPort >= 0 && values.comPort <= kHighestPort);

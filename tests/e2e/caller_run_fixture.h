@@ -254,10 +254,12 @@ class CallerRunTest : public ::testing::Test {
 
   // The run was saved as it ended: one more start, in the caller's record too.
   void ExpectRunSaved(const std::string& statsAtStart) {
-    reading::StatsContents before;
-    reading::StatsContents after;
-    ASSERT_FALSE(reading::ParseStatsFile(statsAtStart, before));
-    ASSERT_FALSE(reading::ParseStatsFile(ReadBytes(dir_ / "AUGURY.STS"), after));
+    const auto parsedBefore = reading::ParseStatsFile(statsAtStart);
+    const auto parsedAfter = reading::ParseStatsFile(ReadBytes(dir_ / "AUGURY.STS"));
+    ASSERT_TRUE(parsedBefore.ok());
+    ASSERT_TRUE(parsedAfter.ok());
+    const reading::StatsContents& before = parsedBefore.value;
+    const reading::StatsContents& after = parsedAfter.value;
     EXPECT_EQ(after.header.Get(reading::StatsHeader::kTimesInvoked),
               before.header.Get(reading::StatsHeader::kTimesInvoked) + 1);
     ASSERT_EQ(after.players.size(), before.players.size());

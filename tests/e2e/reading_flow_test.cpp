@@ -195,9 +195,9 @@ class ReadingFlowTest : public ::testing::Test {
  protected:
   ReadingFlowTest() {
     CopySampleFiles(dir_);
-    reading::ParseCardFile(ReadBytes(dir_ / "AUGURY.OVL"), cards_);
+    cards_ = reading::ParseCardFile(ReadBytes(dir_ / "AUGURY.OVL")).value;
     for (int n = 1; n <= 5; ++n) {
-      reading::ParseLayout(ReadBytes(dir_ / ("AUGURY.CL" + std::to_string(n))), layouts_[n]);
+      layouts_[n] = reading::ParseLayout(ReadBytes(dir_ / ("AUGURY.CL" + std::to_string(n)))).value;
     }
   }
 

@@ -70,10 +70,9 @@ class RunEnd : public ::testing::Test {
   }
 
   reading::StatsContents Stats() {
-    reading::StatsContents contents;
-    const auto fault = reading::ParseStatsFile(ReadBytes(dir_ / "AUGURY.STS"), contents);
-    EXPECT_FALSE(fault) << fault->message;
-    return contents;
+    const auto parsed = reading::ParseStatsFile(ReadBytes(dir_ / "AUGURY.STS"));
+    EXPECT_TRUE(parsed.ok()) << parsed.fault.message;
+    return parsed.value;
   }
 
   std::vector<std::string> ErrorLines() {

@@ -37,8 +37,9 @@ class CardDeck : public ::testing::Test {
   void SetUp() override {
     const auto path = std::filesystem::path(VEILCARD_SOURCE_DIR) / "data" / "AUGURY.OVL";
     if (!std::filesystem::exists(path)) GTEST_SKIP() << "data/AUGURY.OVL is not there yet";
-    const auto fault = ParseCardFile(ReadFile(path), store_);
-    ASSERT_EQ(fault, std::nullopt) << *fault;
+    auto parsed = ParseCardFile(ReadFile(path));
+    ASSERT_EQ(parsed.fault, "");
+    store_ = std::move(parsed.value);
   }
   CardStore store_;
 };

@@ -84,10 +84,11 @@ std::string WholeFile() {
 }
 
 TEST(ParseCardFile, ReadsTheRecordsOfAWholeFile) {
-  CardStore store;
   std::string file = WholeFile();
   file += "trailing bytes";
-  ASSERT_EQ(ParseCardFile(file, store), std::nullopt);
+  const auto parsed = ParseCardFile(file);
+  ASSERT_EQ(parsed.fault, "");
+  const CardStore& store = parsed.value;
   EXPECT_EQ(DecodeCardText(store.cardNames[1]), "Card1xA");
   EXPECT_EQ(DecodeCardText(store.cardTexts[1][0]), "Card1xB");
   EXPECT_EQ(DecodeCardText(store.cardTexts[1][2]), "Card1xD");
@@ -121,10 +122,9 @@ TEST(ParseCardFile, ReportsDamageAndLeavesTheStoreAlone) {
        "the reversed meaning of card 78 runs past the end of the file (length 10, 6 bytes left)"},
   };
   for (const auto& c : cases) {
-    CardStore store;
-    store.cardNames[1] = "kept";
-    EXPECT_EQ(ParseCardFile(c.file, store), c.fault);
-    EXPECT_EQ(store.cardNames[1], "kept");
+    const auto parsed = ParseCardFile(c.file);
+    EXPECT_EQ(parsed.fault, c.fault);
+    EXPECT_EQ(parsed.value.cardNames[1], "");
   }
 }
 
@@ -148,10 +148,9 @@ TEST(ParseCardFile, SurvivesRandomDamage) {
         file.assign(random() % 2000, '\0');
         for (char& c : file) c = static_cast<char>(random());
     }
-    CardStore store;
-    const auto fault = ParseCardFile(file, store);
-    if (fault) {
-      EXPECT_FALSE(fault->empty());
+    const auto parsed = ParseCardFile(file);
+    const CardStore& store = parsed.value;
+    if (!parsed.ok()) {
       EXPECT_TRUE(store.cardNames[1].empty());
     } else {
       for (int card = 1; card <= kCardCount; ++card) DecodeCardText(store.cardTexts[card][2]);

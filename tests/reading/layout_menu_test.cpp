@@ -223,5 +223,24 @@ TEST_F(LayoutMenuTest, CelticCrossAndThePlainPresentationLeaveThePicturesUnshade
   EXPECT_EQ(after.find("Horse Shoe"), std::string::npos);
 }
 
+// A sysop's own files: the title decides the shading, the menu number the deck
+// question (and the upright reading of the deal).
+TEST_F(LayoutMenuTest, TheTitleDecidesTheShadingAndTheNumberTheCelticCross) {
+  WriteFile("AUGURY.CL3", LayoutFile("Celtic Star", 7, false));
+  WriteFile("AUGURY.CL5", LayoutFile("Keltisches Kreuz", 10, true));
+  io.QueueLocalKeys("3\rY\r");
+  LayoutMenu(door, session);
+  EXPECT_FALSE(IsCelticCross(session.layoutNumber));
+  EXPECT_TRUE(session.cardsInAnsi);
+  EXPECT_EQ(io.localOutput.find("\xB0\xB0\xB0\xB0\xB0"), std::string::npos);
+
+  io.localOutput.clear();
+  io.QueueLocalKeys("5\rN\r1\rY\r");
+  LayoutMenu(door, session);
+  EXPECT_TRUE(IsCelticCross(session.layoutNumber));
+  EXPECT_EQ(session.deckSize, kMajorArcana);
+  EXPECT_NE(io.localOutput.find("\xB0\xB0\xB0\xB0\xB0"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace reading

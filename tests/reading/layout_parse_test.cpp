@@ -22,8 +22,9 @@ std::string LayoutFile(int n, const std::string& signifierLine, const std::strin
 }
 
 TEST(ParseLayout, ReadsEveryFieldInFileOrder) {
-  LayoutDefinition layout;
-  ASSERT_EQ(ParseLayout(LayoutFile(3, "sig", " 3"), layout), "");
+  const auto parsed = ParseLayout(LayoutFile(3, "sig", " 3"));
+  ASSERT_EQ(parsed.fault, "");
+  const LayoutDefinition& layout = parsed.value;
   EXPECT_EQ(layout.title, "Test Layout");
   EXPECT_EQ(layout.gridPrefix, "GRID");
   EXPECT_EQ(layout.highlightPrefix, "HIGH");
@@ -38,16 +39,20 @@ TEST(ParseLayout, ReadsEveryFieldInFileOrder) {
 }
 
 TEST(ParseLayout, AnEmptySignifierLineMeansNoSignifier) {
-  LayoutDefinition layout;
-  ASSERT_EQ(ParseLayout(LayoutFile(7, "", "7"), layout), "");
+  const auto parsed = ParseLayout(LayoutFile(7, "", "7"));
+  ASSERT_EQ(parsed.fault, "");
+  const LayoutDefinition& layout = parsed.value;
   EXPECT_EQ(layout.pictureLines[0], "");
   EXPECT_EQ(layout.pictureLines[7], "line 7");
 }
 
 TEST(ParseLayout, ReplacesWhatAnEarlierLayoutLeft) {
-  LayoutDefinition layout;
-  ASSERT_EQ(ParseLayout(LayoutFile(21, "s", "21"), layout), "");
-  ASSERT_EQ(ParseLayout(LayoutFile(2, "", "2"), layout), "");
+  auto parsed = ParseLayout(LayoutFile(21, "s", "21"));
+  ASSERT_EQ(parsed.fault, "");
+  LayoutDefinition layout = parsed.value;
+  parsed = ParseLayout(LayoutFile(2, "", "2"));
+  ASSERT_EQ(parsed.fault, "");
+  layout = parsed.value;
   EXPECT_EQ(layout.pictureLines.size(), 3u);
   EXPECT_EQ(layout.cardPictures.size(), 3u);
 }
@@ -69,14 +74,14 @@ TEST(ParseLayout, RefusesFilesShorterThanTheirCountOrWithoutACount) {
        "its position count \"99999999999\" is not a whole number from 1 to 77"},
   };
   for (const auto& c : cases) {
-    LayoutDefinition layout;
-    EXPECT_EQ(ParseLayout(c.contents, layout), c.problem);
+    EXPECT_EQ(ParseLayout(c.contents).fault, c.problem);
   }
 }
 
 TEST(ParseLayout, AcceptsBareLineFeedsAndStopsAtCtrlZ) {
-  LayoutDefinition layout;
-  EXPECT_EQ(ParseLayout("T\nG\nH\nP\n1\n\nl1\nu\nd\n\x1agarbage", layout), "");
+  const auto parsed = ParseLayout("T\nG\nH\nP\n1\n\nl1\nu\nd\n\x1agarbage");
+  EXPECT_EQ(parsed.fault, "");
+  const LayoutDefinition& layout = parsed.value;
   EXPECT_EQ(layout.cardPictures[1][2], "d");
 }
 
@@ -107,8 +112,9 @@ TEST(ParseLayout, DamagedFilesNeverBreakTheRecord) {
           break;
       }
     }
-    LayoutDefinition layout;
-    if (!ParseLayout(bytes, layout).empty()) continue;
+    const auto parsed = ParseLayout(bytes);
+    if (!parsed.fault.empty()) continue;
+    const LayoutDefinition& layout = parsed.value;
     ASSERT_GE(layout.positionCount, 1);
     ASSERT_EQ(layout.pictureLines.size(), static_cast<size_t>(layout.positionCount) + 1);
     ASSERT_EQ(layout.cardPictures.size(), static_cast<size_t>(layout.positionCount) + 1);

@@ -21,9 +21,9 @@ class RunEndSaveTest : public testing::ReadingTest {
     hook_.emplace(door, [this] { SaveStatistics(door, session); });
   }
   StatsContents OnDisk() {
-    StatsContents contents;
-    EXPECT_FALSE(ParseStatsFile(ReadFile("AUGURY.STS"), contents));
-    return contents;
+    const auto parsed = ParseStatsFile(ReadFile("AUGURY.STS"));
+    EXPECT_TRUE(parsed.ok());
+    return parsed.value;
   }
   std::optional<door::ExitHook> hook_;
 };

@@ -100,22 +100,23 @@ TEST(StatsImage, ParsingNamesEveryKindOfDamage) {
   std::string huge = FileOf(0);
   WriteInt32(reinterpret_cast<unsigned char*>(huge.data()) + 553, kMaxPlayers + 1);
   for (const Case& c : cases) {
-    StatsContents contents;
-    const auto fault = ParseStatsFile(c.bytes, contents);
+    const auto parsed = ParseStatsFile(c.bytes);
+    const StatsFault& fault = parsed.fault;
     if (c.fault.empty()) {
-      EXPECT_FALSE(fault) << fault->message;
+      EXPECT_TRUE(parsed.ok()) << fault.message;
     } else {
-      ASSERT_TRUE(fault) << c.fault;
-      EXPECT_EQ(fault->code, 9);
-      EXPECT_EQ(fault->message, "AUGURY.STS is damaged: " + c.fault +
-                                    ". It was left as it is; move it aside to start a new one.");
+      ASSERT_FALSE(parsed.ok()) << c.fault;
+      EXPECT_EQ(fault.code, 9);
+      EXPECT_EQ(fault.message, "AUGURY.STS is damaged: " + c.fault +
+                                   ". It was left as it is; move it aside to start a new one.");
     }
   }
-  StatsContents contents;
-  EXPECT_NE(ParseStatsFile(negative, contents)->message.find("player count -1 is impossible"),
+  EXPECT_NE(ParseStatsFile(negative).fault.message.find("player count -1 is impossible"),
             std::string::npos);
-  EXPECT_NE(ParseStatsFile(huge, contents)->message.find("is impossible"), std::string::npos);
-  ASSERT_FALSE(ParseStatsFile(FileOf(2), contents));
+  EXPECT_NE(ParseStatsFile(huge).fault.message.find("is impossible"), std::string::npos);
+  const auto parsed = ParseStatsFile(FileOf(2));
+  ASSERT_TRUE(parsed.ok());
+  const StatsContents& contents = parsed.value;
   ASSERT_EQ(contents.players.size(), 3u);
   EXPECT_EQ(contents.players[2].name().substr(0, 8), "PLAYER 2");
   PlayerRecord key;
@@ -127,8 +128,9 @@ TEST(StatsImage, ParsingNamesEveryKindOfDamage) {
 
 // A run of player index that loaded `bytes` and gave one reading.
 StatsChanges OneReading(const std::string& bytes, std::int32_t index) {
-  StatsContents contents;
-  EXPECT_FALSE(ParseStatsFile(bytes, contents));
+  const auto parsed = ParseStatsFile(bytes);
+  EXPECT_TRUE(parsed.ok());
+  const StatsContents& contents = parsed.value;
   StatsChanges run;
   run.playerIndex = index;
   run.headerBefore = contents.header;
@@ -189,8 +191,9 @@ TEST(StatsImage, AMergeAddsTheRunsIncrementsToWhatIsOnDisk) {
   WriteInt32(raw + StatsHeader::kTimesInvoked, 12);
   WriteInt32(raw + StatsHeader::kQuestionsAsked, 12);
   ASSERT_FALSE(MergeChangesIntoFile(bytes, run));
-  StatsContents after;
-  ASSERT_FALSE(ParseStatsFile(bytes, after));
+  const auto afterParsed = ParseStatsFile(bytes);
+  ASSERT_TRUE(afterParsed.ok());
+  const StatsContents& after = afterParsed.value;
   EXPECT_EQ(after.header.Get(StatsHeader::kTimesInvoked), 13);
   EXPECT_EQ(after.header.Get(StatsHeader::kQuestionsAsked), 13);
   EXPECT_EQ(after.header.Get(StatsHeader::kScoreSum), 2);
@@ -210,8 +213,9 @@ TEST(StatsImage, OnlyARunWithQuestionsRecomputesTheAverage) {
   auto* raw = reinterpret_cast<unsigned char*>(file.data());
   WriteInt32(raw + StatsHeader::kScoreSum, 7);
   WriteInt32(raw + StatsHeader::kScoreAverage, 7);  // not 7 / 30
-  StatsContents loaded;
-  ASSERT_FALSE(ParseStatsFile(file, loaded));
+  const auto loadedParsed = ParseStatsFile(file);
+  ASSERT_TRUE(loadedParsed.ok());
+  const StatsContents& loaded = loadedParsed.value;
   StatsChanges nothing;
   nothing.playerIndex = 1;
   nothing.headerBefore = nothing.header = loaded.header;
@@ -223,13 +227,16 @@ TEST(StatsImage, OnlyARunWithQuestionsRecomputesTheAverage) {
   StatsChanges visit = nothing;
   visit.player.setTimesIn(31);
   ASSERT_FALSE(MergeChangesIntoFile(bytes, visit));
-  StatsContents after;
-  ASSERT_FALSE(ParseStatsFile(bytes, after));
+  auto afterParsed = ParseStatsFile(bytes);
+  ASSERT_TRUE(afterParsed.ok());
+  StatsContents after = afterParsed.value;
   EXPECT_EQ(after.players[1].timesIn(), 31);
   EXPECT_EQ(after.header.Get(StatsHeader::kScoreAverage), 7);
 
   ASSERT_FALSE(MergeChangesIntoFile(bytes, OneReading(file, 1)));
-  ASSERT_FALSE(ParseStatsFile(bytes, after));
+  afterParsed = ParseStatsFile(bytes);
+  ASSERT_TRUE(afterParsed.ok());
+  after = afterParsed.value;
   EXPECT_EQ(after.header.Get(StatsHeader::kScoreAverage),
             after.header.Get(StatsHeader::kScoreSum) / 31);
 }
@@ -240,13 +247,10 @@ TEST(StatsImage, EveryCountOfAFullFileStaysAtTheTop) {
   EXPECT_EQ(run.header.Get(StatsHeader::kQuestionsAsked), kTop);
   EXPECT_EQ(run.player.timesIn(), kTop);
   ASSERT_FALSE(MergeChangesIntoFile(bytes, run));
-  const StatsContents before = [] {
-    StatsContents c;
-    ParseStatsFile(FileOf(1, kTop), c);
-    return c;
-  }();
-  StatsContents after;
-  ASSERT_FALSE(ParseStatsFile(bytes, after));
+  const StatsContents before = [] { return ParseStatsFile(FileOf(1, kTop)).value; }();
+  const auto afterParsed = ParseStatsFile(bytes);
+  ASSERT_TRUE(afterParsed.ok());
+  const StatsContents& after = afterParsed.value;
   for (int offset : {StatsHeader::kTimesInvoked, StatsHeader::kQuestionsAsked}) {
     EXPECT_EQ(after.header.Get(offset), kTop) << offset;
   }
@@ -262,8 +266,9 @@ TEST(StatsImage, CountsThatWrappedBeforeAreMendedToTheTop) {
   std::string bytes = FileOf(1, kBottom);
   const StatsChanges run = OneReading(bytes, 1);
   ASSERT_FALSE(MergeChangesIntoFile(bytes, run));
-  StatsContents after;
-  ASSERT_FALSE(ParseStatsFile(bytes, after));
+  const auto afterParsed = ParseStatsFile(bytes);
+  ASSERT_TRUE(afterParsed.ok());
+  const StatsContents& after = afterParsed.value;
   EXPECT_EQ(after.header.Get(StatsHeader::kTimesInvoked), kTop);
   EXPECT_EQ(after.header.Get(StatsHeader::kQuestionsAsked), kTop);
   EXPECT_EQ(after.header.layoutTotal(3), kTop);

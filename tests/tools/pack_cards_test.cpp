@@ -29,19 +29,19 @@ constexpr std::string_view kTwoCards =
     "reversed: 0 Tricks, or talent >wasted.\n";
 
 TEST(ParseCardSource, ReadsCardsSkippingCommentsAndBlankLines) {
-  const CardSourceResult result = ParseCardSource(kTwoCards);
-  ASSERT_EQ(result.fault, std::nullopt);
-  ASSERT_EQ(result.cards.size(), 2u);
-  EXPECT_EQ(result.cards[0].name, "The Fool");
-  EXPECT_EQ(result.cards[0].shows,
+  const auto result = ParseCardSource(kTwoCards);
+  ASSERT_EQ(result.fault, "");
+  ASSERT_EQ(result.value.size(), 2u);
+  EXPECT_EQ(result.value[0].name, "The Fool");
+  EXPECT_EQ(result.value[0].shows,
             "A youth steps toward a cliff's edge; a small dog leaps at his heels.");
-  EXPECT_EQ(result.cards[0].uprightScore, 1);
-  EXPECT_EQ(result.cards[0].upright, "New roads open; go lightly.");
-  EXPECT_EQ(result.cards[0].reversedScore, -2);
-  EXPECT_EQ(result.cards[1].shows, "One hand to heaven, one to earth.");
-  EXPECT_EQ(result.cards[1].uprightScore, 2);
-  EXPECT_EQ(result.cards[1].reversedScore, 0);
-  EXPECT_EQ(result.cards[1].reversed, "Tricks, or talent >wasted.");
+  EXPECT_EQ(result.value[0].uprightScore, 1);
+  EXPECT_EQ(result.value[0].upright, "New roads open; go lightly.");
+  EXPECT_EQ(result.value[0].reversedScore, -2);
+  EXPECT_EQ(result.value[1].shows, "One hand to heaven, one to earth.");
+  EXPECT_EQ(result.value[1].uprightScore, 2);
+  EXPECT_EQ(result.value[1].reversedScore, 0);
+  EXPECT_EQ(result.value[1].reversed, "Tricks, or talent >wasted.");
 }
 
 TEST(ParseCardSource, FaultsNameTheLine) {
@@ -87,10 +87,11 @@ TEST(PackCardFile, DecodesBackToTheSourceWithScorePrefixes) {
     source += "upright: " + std::to_string(score) + " Up text.\n";
     source += "reversed: " + std::to_string(-score) + " Down text?\n";
   }
-  const CardSourceResult result = ParseCardSource(source);
-  ASSERT_EQ(result.fault, std::nullopt);
-  CardStore store;
-  ASSERT_EQ(ParseCardFile(PackCardFile(result.cards), store), std::nullopt);
+  const auto result = ParseCardSource(source);
+  ASSERT_EQ(result.fault, "");
+  const auto parsed = ParseCardFile(PackCardFile(result.value));
+  ASSERT_EQ(parsed.fault, "");
+  const CardStore& store = parsed.value;
   for (int card = 1; card <= kCardCount; ++card) {
     const int score = card % 5 - 2;
     EXPECT_EQ(DecodeCardText(store.cardNames[card]), "Card " + std::to_string(card % 3));
@@ -118,9 +119,9 @@ TEST(ParseCardSource, SurvivesAnyBytes) {
         source += pieces[random() % std::size(pieces)];
       }
     }
-    const CardSourceResult result = ParseCardSource(source);
-    if (result.fault) continue;
-    for (const CardSource& card : result.cards) {
+    const auto result = ParseCardSource(source);
+    if (!result.ok()) continue;
+    for (const CardSource& card : result.value) {
       for (const std::string& text : {card.name, card.shows, card.upright, card.reversed}) {
         EXPECT_EQ(DecodeCardText(PackCardText(text)), text);
       }
@@ -177,10 +178,10 @@ TEST(CardDeckFile, CommittedFileMatchesItsSource) {
   if (!std::filesystem::exists(data / "AUGURY.OVL")) {
     GTEST_SKIP() << "data/AUGURY.OVL is not there yet";
   }
-  const CardSourceResult result = ParseCardSource(ReadFile(data / "cards" / "cards.txt"));
-  ASSERT_EQ(result.fault, std::nullopt) << *result.fault;
-  ASSERT_EQ(result.cards.size(), static_cast<std::size_t>(kCardCount));
-  EXPECT_TRUE(PackCardFile(result.cards) == ReadFile(data / "AUGURY.OVL"))
+  const auto result = ParseCardSource(ReadFile(data / "cards" / "cards.txt"));
+  ASSERT_EQ(result.fault, "");
+  ASSERT_EQ(result.value.size(), static_cast<std::size_t>(kCardCount));
+  EXPECT_TRUE(PackCardFile(result.value) == ReadFile(data / "AUGURY.OVL"))
       << "data/AUGURY.OVL is stale: run pack_cards from the source folder";
 }
 
