@@ -32,11 +32,11 @@ void CountReading(StatsHeader& statsHeader, int clampedScore) {
 void AnswerStep(door::DoorState& door, SessionState& session) {
   door::ColorPrint(door, Colour::LightGrey, Newline::Yes, "");
   door::ClearScreen(door);
-  session.readingScore = ClampScore(session.readingScore);
-  CountReading(session.statsHeader, session.readingScore);
+  session.deal.readingScore = ClampScore(session.deal.readingScore);
+  CountReading(session.statsHeader, session.deal.readingScore);
   const std::string upperQuestion = door::UpperCase(session.question);
-  const std::string answer = ComposeAnswer(upperQuestion, session.readingScore, session.statsHeader,
-                                           session.currentPlayer);
+  const std::string answer = ComposeAnswer(upperQuestion, session.deal.readingScore,
+                                           session.statsHeader, session.currentPlayer);
   ++session.unsavedReadings;
   door::ColorPrint(door, Colour::Yellow, Newline::Yes, "Your question was:");
   door::ColorPrint(door, Colour::Yellow, Newline::Yes, "");

@@ -156,7 +156,8 @@ void ShowSignifier(door::DoorState& door, SessionState& session, DealProgress& p
                      door::CenterText("Signifier - " + name, kPlainWidth));
     PrintRule(door, kSingleRule, Colour::Red);
   }
-  if (card <= static_cast<int>(session.usedCards.size())) session.usedCards[card - 1] = 'X';
+  if (card <= static_cast<int>(session.deal.usedCards.size()))
+    session.deal.usedCards[card - 1] = 'X';
   std::string text = DecodeCardText(session.cards.cardTexts[card][0]);
   int row = 3;
   if (colour) {
@@ -181,13 +182,13 @@ void ShowSignifier(door::DoorState& door, SessionState& session, DealProgress& p
 void DealCard(door::DoorState& door, SessionState& session, DealProgress& progress) {
   const bool colour = session.cardsInAnsi;
   const int position = progress.currentPosition;
-  const DrawnCard drawn =
-      DrawCard(door.io.FreshSeed(), session.deckSize, session.signifierCard, session.usedCards);
+  const DrawnCard drawn = DrawCard(door.io.FreshSeed(), session.deckSize, session.signifierCard,
+                                   session.deal.usedCards);
   if (drawn.card == 0) return;
   int orientation = drawn.orientation;
   const auto& texts = session.cards.cardTexts[drawn.card];
   const std::string name = DecodeCardText(session.cards.cardNames[drawn.card]);
-  std::string description = session.currentMeaning + DecodeCardText(texts[0]);
+  std::string description = session.deal.currentMeaning + DecodeCardText(texts[0]);
   if (colour) {
     PanelTitle(door, name, Colour::Yellow, Colour::Yellow, kTitleLeft, kTitleRight,
                Colour::LightGrey);
@@ -205,7 +206,7 @@ void DealCard(door::DoorState& door, SessionState& session, DealProgress& progre
   // The Celtic Cross reads and scores every card upright.
   if (IsCelticCross(session.layoutNumber)) orientation = 1;
   const std::string m = DecodeCardText(texts[orientation]);
-  session.readingScore += MeaningScore(m);
+  session.deal.readingScore += MeaningScore(m);
   std::string meaning = m.size() > 2 ? m.substr(2) : "";
   if (!colour) meaning = description + "  " + meaning;
   ShowMeaning(door, colour, meaning);
@@ -225,7 +226,7 @@ void DealLayout(door::DoorState& door, SessionState& session) {
   for (const DealStep& step :
        DealPlan(session.layoutNumber, session.layout.positionCount, WeekDay(today), today)) {
     progress.currentPosition = step.position;
-    session.currentMeaning = step.meaning;
+    session.deal.currentMeaning = step.meaning;
     if (session.cardsInAnsi) {
       if (step.labelInRow) ShowRowLabel(door, step.label);
       SendPicture(door, session.layout.highlightPrefix, PictureLine(session, step.position),

@@ -68,9 +68,7 @@ std::string ReadYesNo(door::DoorState& door) {
 void ShowLayoutMenu(door::DoorState& door, SessionState& session) {
   door::ColorPrint(door, Colour::LightGrey, Newline::Yes, "");
   door::ClearScreen(door);
-  session.usedCards = std::string(kCardCount, ' ');
-  session.readingScore = 0;
-  session.currentMeaning.clear();
+  session.deal = {};
   door::ColorPrint(door, Colour::Yellow, Newline::Yes, "Chose the layout you wish to use:");
   door::ColorPrint(door, Colour::White, Newline::Yes, "");
   for (std::string_view line : kLayoutMenu)

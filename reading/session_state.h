@@ -10,6 +10,13 @@
 
 namespace reading {
 
+// The cards one reading has dealt and what they add up to.
+struct DealState {
+  std::string usedCards = std::string(kCardCount, ' ');  // 'X' for each card dealt
+  int readingScore = 0;
+  std::string currentMeaning;  // the meaning of the card shown last
+};
+
 // The reading program's one record for the run.
 struct SessionState {
   StatsHeader statsHeader;
@@ -37,9 +44,8 @@ struct SessionState {
   int signifierChoice = 0;
   int signifierCard = 0;
   bool cardsInAnsi = false;
-  std::string usedCards = std::string(78, ' ');
-  int readingScore = 0;
-  std::string currentMeaning;
+  // What one deal builds up; a new reading starts from a fresh one.
+  DealState deal;
 };
 
 }  // namespace reading

@@ -123,8 +123,8 @@ TEST_F(CardDrawTest, ColourCardFillsThePanelAndTheMeaningArea) {
   EXPECT_EQ(io.screen.cell(19, 2).attribute, 15);
   EXPECT_EQ(ScreenText(3, 51, 1), " ");
   EXPECT_EQ(LocateBefore("Press any key"), "23;2");
-  EXPECT_EQ(session.readingScore, 1);
-  EXPECT_EQ(session.usedCards[4], 'X');
+  EXPECT_EQ(session.deal.readingScore, 1);
+  EXPECT_EQ(session.deal.usedCards[4], 'X');
 }
 
 TEST_F(CardDrawTest, AShorterDescriptionBlanksThePanelRowsLeftBelowIt) {
@@ -194,7 +194,7 @@ TEST_F(CardDrawTest, CelticCrossShowsAReversedCardReversedButReadsItUpright) {
   EXPECT_EQ(io.screen.RowText(3).substr(0, 78), Repeat(kRule, 78));
   EXPECT_EQ(io.screen.RowText(4).substr(0, 78), "Seven.  Good things." + std::string(58, ' '));
   EXPECT_EQ(io.screen.RowText(5).substr(0, 78), Repeat(kDouble, 78));
-  EXPECT_EQ(session.readingScore, 2);
+  EXPECT_EQ(session.deal.readingScore, 2);
 }
 
 TEST_F(CardDrawTest, ColourCelticCrossPlacesTheReversedPictureThenTheUprightOne) {
@@ -208,19 +208,19 @@ TEST_F(CardDrawTest, ColourCelticCrossPlacesTheReversedPictureThenTheUprightOne)
   EXPECT_LT(out.find("<P>DOWN"), pause);
   EXPECT_GT(out.find("<G>[P1]"), pause);
   EXPECT_GT(out.find("<P>UP"), out.find("<G>[P1]"));
-  EXPECT_EQ(session.readingScore, 1);
+  EXPECT_EQ(session.deal.readingScore, 1);
 }
 
 TEST_F(CardDrawTest, OtherLayoutsReadAReversedCardReversed) {
   door.AnsiMode = false;
   PlainLayout(1, 7);
   NextOrientation(2);
-  session.currentMeaning = "This position represents the past influences in your life.  ";
+  session.deal.currentMeaning = "This position represents the past influences in your life.  ";
   DealOne(7);
   EXPECT_EQ(io.screen.RowText(2).substr(0, 78), door::CenterText("Card Ag, Reversed", 78));
   EXPECT_NE(io.screen.RowText(4).find("This position represents the past"), std::string::npos);
   EXPECT_NE(io.localOutput.find("Reversed Ag."), std::string::npos);
-  EXPECT_EQ(session.readingScore, -1);
+  EXPECT_EQ(session.deal.readingScore, -1);
 }
 
 TEST_F(CardDrawTest, TwentyOneCardSpreadDealsColumnByColumnWithoutRepeatsOrTheSignifier) {
@@ -243,12 +243,12 @@ TEST_F(CardDrawTest, TwentyOneCardSpreadDealsColumnByColumnWithoutRepeatsOrTheSi
   EXPECT_EQ(cards[0], 36);
   std::set<int> distinct(cards.begin(), cards.end());
   EXPECT_EQ(distinct.size(), 22u);
-  EXPECT_EQ(std::count(session.usedCards.begin(), session.usedCards.end(), 'X'), 22);
+  EXPECT_EQ(std::count(session.deal.usedCards.begin(), session.deal.usedCards.end(), 'X'), 22);
   // Each card adds 2 upright and -1 reversed; the signifier adds nothing.
   const int upright = Occurrences("Upright [A-Z][a-z]\\.");
   const int reversed = Occurrences("Reversed [A-Z][a-z]\\.");
   EXPECT_EQ(upright + reversed, 21);
-  EXPECT_EQ(session.readingScore, 2 * upright - reversed);
+  EXPECT_EQ(session.deal.readingScore, 2 * upright - reversed);
 }
 
 TEST_F(CardDrawTest, SignifierIsShownInItsOwnBoxAndAddsNothing) {
@@ -264,8 +264,8 @@ TEST_F(CardDrawTest, SignifierIsShownInItsOwnBoxAndAddsNothing) {
   EXPECT_EQ(io.screen.cell(2, 58).attribute, 15);
   EXPECT_EQ(ScreenText(3, 52, 25), "A fair-haired mature man.");
   EXPECT_EQ(progress.boxBottom, 4);
-  EXPECT_EQ(session.usedCards[35], 'X');
-  EXPECT_EQ(session.readingScore, 0);
+  EXPECT_EQ(session.deal.usedCards[35], 'X');
+  EXPECT_EQ(session.deal.readingScore, 0);
   EXPECT_LT(io.localOutput.find("<H>[S]"), io.localOutput.find("Press any key"));
   EXPECT_GT(io.localOutput.find("<G>[S]"), io.localOutput.find("Press any key"));
 }

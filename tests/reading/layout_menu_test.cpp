@@ -71,15 +71,15 @@ TEST_F(LayoutMenuTest, EachLayoutSetsItsFileAndDeck) {
     EXPECT_EQ(session.deckSize, c.deck) << c.keys;
     EXPECT_EQ(session.layoutFileName, "AUGURY.CL" + std::to_string(c.layout));
     EXPECT_EQ(session.statsHeader.layoutTotal(c.layout), 1) << c.keys;
-    EXPECT_EQ(session.usedCards, std::string(78, ' '));
+    EXPECT_EQ(session.deal.usedCards, std::string(78, ' '));
   }
   EXPECT_EQ(Count("Would you like to use the full deck, including the minor arcana? (Y/n): "), 3);
 }
 
 TEST_F(LayoutMenuTest, MenuShowsItsTextsInTheirColours) {
-  session.usedCards = std::string(78, 'X');
-  session.readingScore = 2;
-  session.currentMeaning = "old";
+  session.deal.usedCards = std::string(78, 'X');
+  session.deal.readingScore = 2;
+  session.deal.currentMeaning = "old";
   io.QueueLocalKeys("1\r");
   ChooseLayout(door, session);
   // The title is yellow; the 22 menu rows and the prompt fill the window, so
@@ -92,9 +92,9 @@ TEST_F(LayoutMenuTest, MenuShowsItsTextsInTheirColours) {
   EXPECT_EQ(io.screen.RowText(20).substr(0, 38), "                        first invoked.");
   EXPECT_EQ(io.screen.RowText(22).substr(0, 26), "Your Choice (Q to Quit): 1");
   EXPECT_EQ(io.screen.cell(22, 1).attribute, 14);
-  EXPECT_EQ(session.usedCards, std::string(78, ' '));
-  EXPECT_EQ(session.readingScore, 0);
-  EXPECT_EQ(session.currentMeaning, "");
+  EXPECT_EQ(session.deal.usedCards, std::string(78, ' '));
+  EXPECT_EQ(session.deal.readingScore, 0);
+  EXPECT_EQ(session.deal.currentMeaning, "");
 }
 
 TEST_F(LayoutMenuTest, SignifierAnswersOtherThanOneToTwelveRepeatThePrompt) {

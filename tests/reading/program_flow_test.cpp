@@ -149,10 +149,10 @@ TEST_F(ProgramFlowTest, CountReadingKeepsTheAverageOfTheClampedScores) {
 TEST_F(ProgramFlowTest, AnswerStepShowsLogsAndAsksForTheNextQuestion) {
   io.SetClock(21 * 3600 + 5 * 60 + 9, "12-10-1992");
   session.question = "Will I be rich?";
-  session.readingScore = 5;
+  session.deal.readingScore = 5;
   io.QueueLocalKeys("x\r");
   AnswerStep(door, session);
-  EXPECT_EQ(session.readingScore, 2);
+  EXPECT_EQ(session.deal.readingScore, 2);
   EXPECT_EQ(session.statsHeader.Get(StatsHeader::kScoreSum), 2);
   EXPECT_EQ(session.statsHeader.Get(StatsHeader::kQuestionsAsked), 1);
   EXPECT_EQ(session.statsHeader.Get(StatsHeader::kScoreAverage), 2);

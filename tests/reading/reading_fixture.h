@@ -59,8 +59,8 @@ class ReadingTest : public ::testing::Test {
 
   // Leaves only card c in the deck, so that the next draw must take it.
   void OnlyCardLeft(int c) {
-    session.usedCards = std::string(kCardCount, 'X');
-    session.usedCards[c - 1] = ' ';
+    session.deal.usedCards = std::string(kCardCount, 'X');
+    session.deal.usedCards[c - 1] = ' ';
   }
 
   static void WriteFile(const std::string& name, const std::string& bytes) {
