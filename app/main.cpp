@@ -4,9 +4,9 @@
 
 #include "door/command_line.h"
 #include "door/door_init.h"
+#include "door/door_state.h"
 #include "door/error_report.h"
 #include "door/run_door.h"
-#include "door/session.h"
 #include "platform/linux_platform.h"
 #include "reading/data_files.h"
 #include "reading/door_identity.h"

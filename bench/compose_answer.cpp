@@ -1,11 +1,11 @@
 // Times ComposeAnswer on 2,000-character questions built to make the
 // replacement steps work hard; prints microseconds per answer.
-#include "reading/compose_answer.h"
-
 #include <chrono>
 #include <cstdio>
 #include <random>
 #include <string>
+
+#include "reading/answer_compose.h"
 
 namespace {
 

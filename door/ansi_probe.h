@@ -1,6 +1,6 @@
 #pragma once
 
-#include "door/session.h"
+#include "door/door_state.h"
 
 namespace door {
 

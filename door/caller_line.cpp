@@ -1,8 +1,8 @@
 #include "door/caller_line.h"
 
 #include "door/ansi_probe.h"
+#include "door/door_state.h"
 #include "door/drop_fields.h"
-#include "door/session.h"
 #include "door/text.h"
 #include "platform/cp437.h"
 

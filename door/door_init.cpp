@@ -9,11 +9,11 @@
 #include "door/file_names.h"
 #include "door/local_login.h"
 #include "door/open_line.h"
+#include "door/output.h"
 #include "door/session_watch.h"
 #include "door/shared_file.h"
 #include "door/start_mode.h"
 #include "door/start_values.h"
-#include "door/terminal.h"
 #include "door/text.h"
 #include "door/text_file.h"
 

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string_view>
 
+#include "door/door_state.h"
 #include "door/drop_record.h"
-#include "door/session.h"
 
 namespace door {
 

@@ -2,7 +2,7 @@
 
 #include "door/door_exit.h"
 #include "door/file_names.h"
-#include "door/terminal.h"
+#include "door/output.h"
 
 namespace door {
 

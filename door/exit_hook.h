@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "door/session.h"
+#include "door/door_state.h"
 
 namespace door {
 

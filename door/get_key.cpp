@@ -1,5 +1,6 @@
+#include "door/get_key.h"
+
 #include "door/caller_line.h"
-#include "door/input.h"
 #include "door/session_watch.h"
 
 namespace door {

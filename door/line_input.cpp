@@ -1,10 +1,12 @@
+#include "door/line_input.h"
+
 #include <algorithm>
 #include <cstdlib>
 
 #include "door/door_exit.h"
-#include "door/input.h"
+#include "door/get_key.h"
+#include "door/output.h"
 #include "door/session_watch.h"
-#include "door/terminal.h"
 
 namespace door {
 

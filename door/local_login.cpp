@@ -3,10 +3,10 @@
 #include <string>
 
 #include "door/caller_line.h"
-#include "door/input.h"
+#include "door/line_input.h"
 #include "door/open_line.h"
+#include "door/output.h"
 #include "door/session_watch.h"
-#include "door/terminal.h"
 #include "door/text.h"
 
 namespace door {

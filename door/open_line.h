@@ -1,7 +1,7 @@
 #pragma once
 
+#include "door/door_state.h"
 #include "door/line_handoff.h"
-#include "door/session.h"
 #include "platform/platform.h"
 
 namespace door {

@@ -1,5 +1,7 @@
-#include "door/input.h"
-#include "door/terminal.h"
+#include "door/prompts.h"
+
+#include "door/line_input.h"
+#include "door/output.h"
 #include "door/text.h"
 
 namespace door {

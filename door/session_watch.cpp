@@ -6,7 +6,7 @@
 
 #include "door/caller_line.h"
 #include "door/error_report.h"
-#include "door/terminal.h"
+#include "door/output.h"
 
 namespace door {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "door/session.h"
+#include "door/door_state.h"
 
 // Time limit, inactivity limit, the waiting bell, carrier and the status lines.
 namespace door {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "door/session.h"
+#include "door/door_state.h"
 
 namespace door {
 

@@ -1,7 +1,7 @@
 #include "door/start_values.h"
 
+#include "door/output.h"
 #include "door/port_string.h"
-#include "door/terminal.h"
 #include "door/text.h"
 
 namespace door {

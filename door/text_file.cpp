@@ -3,10 +3,10 @@
 #include "door/door_exit.h"
 #include "door/error_report.h"
 #include "door/file_names.h"
-#include "door/input.h"
+#include "door/output.h"
+#include "door/prompts.h"
 #include "door/session_watch.h"
 #include "door/shared_file.h"
-#include "door/terminal.h"
 #include "door/text.h"
 
 namespace door {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "door/session.h"
+#include "door/door_state.h"
 
 namespace door {
 

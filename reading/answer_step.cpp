@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "door/error_report.h"
-#include "door/input.h"
+#include "door/line_input.h"
+#include "door/output.h"
 #include "door/session_watch.h"
-#include "door/terminal.h"
 #include "door/text.h"
-#include "reading/compose_answer.h"
+#include "reading/answer_compose.h"
+#include "reading/answer_log.h"
 #include "reading/end_session.h"
-#include "reading/qa_log.h"
 
 namespace reading {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "door/door_state.h"
 #include "door/parsed.h"
-#include "door/session.h"
 
 namespace reading {
 

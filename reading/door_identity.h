@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "door/session.h"
+#include "door/door_state.h"
 
 // Who the door is, in one place: the names it shows and the files it keeps.
 namespace reading {

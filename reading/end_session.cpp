@@ -1,7 +1,7 @@
 #include "reading/end_session.h"
 
 #include "door/door_exit.h"
-#include "door/terminal.h"
+#include "door/output.h"
 #include "reading/door_identity.h"
 #include "reading/stats_file.h"
 

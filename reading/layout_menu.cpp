@@ -2,11 +2,13 @@
 
 #include <array>
 
-#include "door/input.h"
-#include "door/terminal.h"
+#include "door/line_input.h"
+#include "door/output.h"
 #include "door/text.h"
 #include "reading/end_session.h"
+#include "reading/layout_definition.h"
 #include "reading/layout_file.h"
+#include "reading/layout_screen.h"
 #include "reading/stats_reports.h"
 
 namespace reading {

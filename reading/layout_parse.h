@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "door/parsed.h"
-#include "reading/layout_file.h"
+#include "reading/layout_definition.h"
 
 namespace reading {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "door/session.h"
-#include "door/terminal.h"
+#include "door/door_state.h"
+#include "door/output.h"
 
 namespace reading {
 

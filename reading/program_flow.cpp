@@ -4,12 +4,13 @@
 #include <string_view>
 
 #include "door/exit_hook.h"
-#include "door/input.h"
-#include "door/terminal.h"
+#include "door/line_input.h"
+#include "door/output.h"
+#include "door/prompts.h"
 #include "door/text.h"
 #include "reading/answer_step.h"
-#include "reading/card_draw.h"
 #include "reading/card_texts.h"
+#include "reading/deal_layout.h"
 #include "reading/door_identity.h"
 #include "reading/layout_menu.h"
 #include "reading/question_prompt.h"

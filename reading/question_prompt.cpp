@@ -3,8 +3,9 @@
 #include <array>
 #include <string_view>
 
-#include "door/input.h"
-#include "door/terminal.h"
+#include "door/line_input.h"
+#include "door/output.h"
+#include "door/prompts.h"
 #include "reading/end_session.h"
 #include "reading/question_commands.h"
 #include "reading/stats_reports.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "reading/card_texts.h"
-#include "reading/layout_file.h"
+#include "reading/layout_definition.h"
 #include "reading/stats_records.h"
 
 namespace reading {

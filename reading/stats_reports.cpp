@@ -3,12 +3,12 @@
 #include <array>
 
 #include "door/file_names.h"
-#include "door/input.h"
-#include "door/terminal.h"
+#include "door/output.h"
+#include "door/prompts.h"
 #include "door/text.h"
 #include "door/text_file.h"
 #include "reading/calendar.h"
-#include "reading/report_masks.h"
+#include "reading/stats_masks.h"
 
 namespace reading {
 

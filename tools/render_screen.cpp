@@ -13,13 +13,14 @@
 #include <string>
 
 #include "door/door_exit.h"
-#include "door/session.h"
+#include "door/door_state.h"
 #include "door/session_watch.h"
 #include "platform/test_platform.h"
-#include "reading/card_draw.h"
 #include "reading/card_texts.h"
+#include "reading/deal_layout.h"
 #include "reading/door_identity.h"
 #include "reading/layout_file.h"
+#include "reading/layout_screen.h"
 #include "reading/session_state.h"
 
 namespace {

@@ -3,14 +3,13 @@
 // question's topic (cut or padded to 36 bytes) with the player number, the
 // older ones move down by one; and at least one sentence counter goes up by
 // one, never past 2147483647.
-#include "reading/compose_answer.h"
-
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
 #include <string>
 
 #include "fuzz_check.h"
+#include "reading/answer_compose.h"
 #include "reading/question_analysis.h"
 #include "reading/stats_records.h"
 

@@ -6,13 +6,15 @@
 // holds only the prompt's allowed keys (or is its default), and outside word
 // wrap no ";" (what follows one is stacked for later prompts); the More prompt
 // answers one of its three choices.
+#include "door/line_input.h"
+
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <string>
 
 #include "door/door_exit.h"
-#include "door/input.h"
-#include "door/session.h"
+#include "door/door_state.h"
+#include "door/prompts.h"
 #include "fuzz_check.h"
 #include "platform/test_platform.h"
 

@@ -16,8 +16,8 @@
 #include <string>
 
 #include "door/drop_record.h"
+#include "door/output.h"
 #include "door/port_string.h"
-#include "door/terminal.h"
 #include "door/text.h"
 #include "fuzz_check.h"
 

@@ -3,8 +3,9 @@
 #include <string>
 
 #include "door/ansi_probe.h"
-#include "door/input.h"
-#include "door/terminal.h"
+#include "door/get_key.h"
+#include "door/line_input.h"
+#include "door/output.h"
 #include "door_fixture.h"
 
 namespace door {

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "door/door_exit.h"
-#include "door/session.h"
+#include "door/door_state.h"
 #include "platform/test_platform.h"
 #include "support/test_support.h"
 

@@ -1,7 +1,7 @@
 #include "door/door_init.h"
 
 #include "door/error_report.h"
-#include "door/input.h"
+#include "door/line_input.h"
 #include "start_fixture.h"
 
 namespace door {

@@ -4,7 +4,7 @@
 
 #include "door/door_fixture.h"
 #include "door/error_report.h"
-#include "door/input.h"
+#include "door/line_input.h"
 #include "door/session_watch.h"
 
 namespace door {

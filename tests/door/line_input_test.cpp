@@ -1,7 +1,9 @@
+#include "door/line_input.h"
+
 #include <climits>
 #include <random>
 
-#include "door/input.h"
+#include "door/prompts.h"
 #include "door_fixture.h"
 
 namespace door {

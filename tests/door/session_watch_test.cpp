@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "door/input.h"
-#include "door/terminal.h"
+#include "door/line_input.h"
+#include "door/output.h"
 #include "door_fixture.h"
 
 namespace door {

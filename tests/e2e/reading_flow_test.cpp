@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "door/terminal.h"
+#include "door/output.h"
 #include "door/text.h"
 #include "door_files.h"
 #include "platform/screen_model.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "door/door_exit.h"
-#include "reading/layout_file.h"
+#include "reading/layout_definition.h"
 #include "reading/stats_file.h"
 #include "reading_fixture.h"
 

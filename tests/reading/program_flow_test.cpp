@@ -5,7 +5,7 @@
 #include <string>
 
 #include "door/door_exit.h"
-#include "door/terminal.h"
+#include "door/output.h"
 #include "reading/answer_step.h"
 #include "reading/question_prompt.h"
 #include "reading/stats_file.h"

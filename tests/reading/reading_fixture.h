@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "door/door_exit.h"
-#include "door/session.h"
+#include "door/door_state.h"
 #include "platform/test_platform.h"
 #include "reading/card_symbols.h"
 #include "reading/door_identity.h"

@@ -13,7 +13,7 @@
 
 #include "door/door_exit.h"
 #include "door/door_init.h"
-#include "door/session.h"
+#include "door/door_state.h"
 #include "platform/test_platform.h"
 #include "reading/data_files.h"
 #include "reading/door_identity.h"

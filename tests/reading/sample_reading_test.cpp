@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "door/text.h"
-#include "reading/card_draw.h"
 #include "reading/card_texts.h"
+#include "reading/deal_layout.h"
+#include "reading/layout_definition.h"
 #include "reading/layout_file.h"
+#include "reading/layout_screen.h"
 #include "reading_fixture.h"
 
 namespace reading {

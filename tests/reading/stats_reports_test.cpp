@@ -9,8 +9,8 @@
 #include "door/door_exit.h"
 #include "platform/test_platform.h"
 #include "reading/calendar.h"
-#include "reading/report_masks.h"
 #include "reading/stats_file.h"
+#include "reading/stats_masks.h"
 #include "reading/stats_test_files.h"
 
 namespace reading {

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "door/door_exit.h"
+#include "door/door_state.h"
 #include "door/error_report.h"
-#include "door/input.h"
-#include "door/session.h"
+#include "door/line_input.h"
+#include "door/output.h"
 #include "door/session_watch.h"
-#include "door/terminal.h"
 #include "door/text.h"
 #include "platform/linux_platform.h"
 

@@ -6,10 +6,10 @@
 #include "door/command_line.h"
 #include "door/door_exit.h"
 #include "door/door_init.h"
+#include "door/door_state.h"
 #include "door/error_report.h"
-#include "door/input.h"
-#include "door/session.h"
-#include "door/terminal.h"
+#include "door/line_input.h"
+#include "door/output.h"
 #include "platform/linux_platform.h"
 #include "reading/door_identity.h"
 

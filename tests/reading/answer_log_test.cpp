@@ -1,4 +1,4 @@
-#include "reading/qa_log.h"
+#include "reading/answer_log.h"
 
 #include <gtest/gtest.h>
 

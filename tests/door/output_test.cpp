@@ -1,4 +1,4 @@
-#include "door/terminal.h"
+#include "door/output.h"
 
 #include "door_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "reading/card_draw.h"
+#include "reading/deal_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "door/terminal.h"
-#include "reading/random_draw.h"
+#include "door/output.h"
+#include "reading/draw_card.h"
 #include "reading_fixture.h"
 
 namespace reading {

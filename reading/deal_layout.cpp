@@ -1,14 +1,14 @@
-#include "reading/card_draw.h"
+#include "reading/deal_layout.h"
 
-#include "door/input.h"
+#include "door/output.h"
+#include "door/prompts.h"
 #include "door/session_watch.h"
-#include "door/terminal.h"
 #include "door/text.h"
 #include "reading/calendar.h"
 #include "reading/card_texts.h"
 #include "reading/deal_plan.h"
+#include "reading/draw_card.h"
 #include "reading/locate.h"
-#include "reading/random_draw.h"
 #include "reading/wrap_line.h"
 
 namespace reading {

@@ -1,4 +1,4 @@
-#include "reading/compose_answer.h"
+#include "reading/answer_compose.h"
 
 #include "reading/answer_phrases.h"
 #include "reading/question_analysis.h"

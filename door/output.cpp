@@ -1,4 +1,4 @@
-#include "door/terminal.h"
+#include "door/output.h"
 
 #include "door/caller_line.h"
 #include "door/session_watch.h"

@@ -1,4 +1,4 @@
-#include "door/session.h"
+#include "door/door_state.h"
 
 #include <cmath>
 

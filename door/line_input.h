@@ -3,14 +3,12 @@
 #include <string>
 #include <string_view>
 
-#include "door/session.h"
-#include "door/terminal.h"
+#include "door/door_state.h"
+#include "door/output.h"
 
-// Caller input: one key poll, the line editor and the two fixed prompts.
+// The line editor every answer of the caller goes through.
 namespace door {
 
-// One poll of the local keyboard and the line; never waits. "" when no key.
-std::string GetKey(DoorState& door);
 // What one call of the line editor takes and how it echoes. The door asks in
 // four forms, each with a maker below; a call may set the fields one by one:
 //
@@ -62,10 +60,5 @@ struct InputOptions {
 // all of it is allowed, and otherwise drops them all and asks the caller. F8
 // on the local keyboard ends the door with DoorExit(0).
 std::string LineInput(DoorState& door, const InputOptions& options);
-
-enum class MoreAnswer { Yes, No, Continuous };
-// The pager's question: one more page, stop, or the rest without pausing.
-MoreAnswer MorePrompt(DoorState& door);
-void PressAnyKey(DoorState& door);
 
 }  // namespace door

@@ -1,4 +1,4 @@
-#include "reading/random_draw.h"
+#include "reading/draw_card.h"
 
 #include <gtest/gtest.h>
 

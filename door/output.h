@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "door/session.h"
+#include "door/door_state.h"
 
 // Output to the caller and the local console. Every byte of the dialogue goes
 // through ColorPrint; ClearScreen and the kit's own notices take the same path.

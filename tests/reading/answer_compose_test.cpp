@@ -1,4 +1,4 @@
-#include "reading/compose_answer.h"
+#include "reading/answer_compose.h"
 
 #include <gtest/gtest.h>
 

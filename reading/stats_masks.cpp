@@ -1,4 +1,4 @@
-#include "reading/report_masks.h"
+#include "reading/stats_masks.h"
 
 namespace reading {
 
