@@ -2,7 +2,7 @@
 
 #include "door/ansi_probe.h"
 #include "door/door_state.h"
-#include "door/drop_fields.h"
+#include "door/drop/fields.h"
 #include "door/text.h"
 #include "platform/cp437.h"
 

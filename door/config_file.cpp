@@ -5,8 +5,8 @@
 #include <system_error>
 #include <vector>
 
-#include "door/drop_fields.h"
-#include "door/drop_record.h"
+#include "door/drop/fields.h"
+#include "door/drop/record.h"
 #include "door/text.h"
 
 namespace door {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "door/drop_fields.h"
+#include "door/drop/fields.h"
 #include "door/text.h"
 
 namespace door {

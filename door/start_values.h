@@ -4,7 +4,7 @@
 #include <string>
 
 #include "door/config_file.h"
-#include "door/drop_record.h"
+#include "door/drop/record.h"
 #include "door/time_limit.h"
 
 // How start-up takes over the configuration and the drop record: pure rules,

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "door/drop_record.h"
+#include "door/drop/record.h"
 #include "fuzz_check.h"
 
 namespace fuzz {

@@ -4,10 +4,9 @@
 // descriptor of 0 or more named in the port text (HANDLE:n, SOCKET:n) and the
 // origin ("handle n"), never a line of the command line. A file it refuses
 // names the fault and gives neither a record nor a line.
-#include "door/drop_door32.h"
-
 #include <string>
 
+#include "door/drop/door32.h"
 #include "drop_record_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

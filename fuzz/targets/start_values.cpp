@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <string>
 
-#include "door/drop_record.h"
+#include "door/drop/record.h"
 #include "door/output.h"
 #include "door/port_string.h"
 #include "door/text.h"

@@ -1,8 +1,7 @@
-#include "door/drop_door32.h"
-
 #include <gtest/gtest.h>
 
-#include "door/drop_file.h"
+#include "door/drop/door32.h"
+#include "door/drop/drop_file.h"
 
 namespace door {
 namespace {

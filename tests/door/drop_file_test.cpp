@@ -1,4 +1,4 @@
-#include "door/drop_file.h"
+#include "door/drop/drop_file.h"
 
 #include "door/ansi_probe.h"
 #include "door/error_report.h"

@@ -1,5 +1,3 @@
-#include "door/drop_formats.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,7 +5,8 @@
 #include <iterator>
 #include <sstream>
 
-#include "door/drop_fields.h"
+#include "door/drop/fields.h"
+#include "door/drop/formats.h"
 #include "door/text.h"
 
 namespace door {

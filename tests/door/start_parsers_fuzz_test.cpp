@@ -3,8 +3,8 @@
 #include <random>
 
 #include "door/config_file.h"
-#include "door/drop_door32.h"
-#include "door/drop_formats.h"
+#include "door/drop/door32.h"
+#include "door/drop/formats.h"
 #include "door/port_string.h"
 #include "door/start_values.h"
 

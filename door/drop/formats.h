@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "door/drop_record.h"
+#include "door/drop/record.h"
 
 // One reader per board format: the drop file's whole contents in, the caller's
 // record out. Each is a pure function; a file that ends early reads its missing

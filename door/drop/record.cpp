@@ -1,4 +1,4 @@
-#include "door/drop_record.h"
+#include "door/drop/record.h"
 
 #include <algorithm>
 #include <limits>

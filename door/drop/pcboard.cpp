@@ -1,7 +1,7 @@
 #include <string>
 
-#include "door/drop_fields.h"
-#include "door/drop_formats.h"
+#include "door/drop/fields.h"
+#include "door/drop/formats.h"
 #include "door/text.h"
 
 namespace door {

@@ -1,4 +1,4 @@
-#include "door/drop_fields.h"
+#include "door/drop/fields.h"
 
 #include "door/text.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "door/drop_record.h"
+#include "door/drop/record.h"
 #include "door/line_handoff.h"
 #include "door/parsed.h"
 

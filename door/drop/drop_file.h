@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "door/door_state.h"
-#include "door/drop_record.h"
+#include "door/drop/record.h"
 
 namespace door {
 

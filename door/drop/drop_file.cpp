@@ -1,12 +1,12 @@
-#include "door/drop_file.h"
+#include "door/drop/drop_file.h"
 
 #include <string>
 
 #include "door/ansi_probe.h"
 #include "door/caller_line.h"
-#include "door/drop_door32.h"
-#include "door/drop_fields.h"
-#include "door/drop_formats.h"
+#include "door/drop/door32.h"
+#include "door/drop/fields.h"
+#include "door/drop/formats.h"
 #include "door/error_report.h"
 #include "door/file_names.h"
 #include "door/open_line.h"

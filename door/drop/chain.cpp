@@ -1,8 +1,8 @@
 #include <cmath>
 #include <string>
 
-#include "door/drop_fields.h"
-#include "door/drop_formats.h"
+#include "door/drop/fields.h"
+#include "door/drop/formats.h"
 #include "door/text.h"
 
 namespace door {

@@ -1,8 +1,8 @@
-#include "door/drop_door32.h"
+#include "door/drop/door32.h"
 
 #include <optional>
 
-#include "door/drop_fields.h"
+#include "door/drop/fields.h"
 #include "door/text.h"
 
 namespace door {

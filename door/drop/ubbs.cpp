@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <string>
 
-#include "door/drop_fields.h"
-#include "door/drop_formats.h"
+#include "door/drop/fields.h"
+#include "door/drop/formats.h"
 
 namespace door {
 
