@@ -14,6 +14,7 @@
 #include "door/door_exit.h"
 #include "door/door_init.h"
 #include "door/door_state.h"
+#include "e2e/door_files.h"
 #include "platform/test_platform.h"
 #include "reading/data_files.h"
 #include "reading/door_identity.h"
@@ -95,45 +96,6 @@ struct Recording {
   }
 };
 
-// A 52-line DOOR.SYS for a colour caller on COM1 with an hour left.
-std::string DoorSys() {
-  const char* lines[] = {"COM1:",
-                         "38400",
-                         "8",
-                         "1",
-                         "N",
-                         "Y",
-                         "Y",
-                         "Y",
-                         "Y",
-                         "ANN LEE",
-                         "SPRINGFIELD, IL",
-                         "217 555-0101",
-                         "217 555-0199",
-                         "SECRET",
-                         "30",
-                         "112",
-                         "11-28-2026",
-                         "5400",
-                         "60",
-                         "GR",
-                         "24",
-                         "N",
-                         "1,2,3",
-                         "1",
-                         "12-31-2027",
-                         "42",
-                         "Z",
-                         "3",
-                         "17",
-                         "0",
-                         "9999",
-                         "04-01-1970"};
-  std::string drop;
-  for (const char* line : lines) drop += std::string(line) + "\r\n";
-  return drop;
-}
-
 class RecordedSessionTest : public ::testing::TestWithParam<Recording> {};
 
 TEST_P(RecordedSessionTest, SendsTheRecordedBytes) {
@@ -146,7 +108,7 @@ TEST_P(RecordedSessionTest, SendsTheRecordedBytes) {
   support::WriteFile("VEILCARD.CFG",
                      "SYSOPF=Sam\r\nSYSOPL=Sysop\r\nDOORFILE=DOOR.SYS\r\nCOM1=/dev/ttyS0\r\n"
                      "EXTRA=Welcome to the Crystal Cave\r\n");
-  support::WriteFile("DOOR.SYS", DoorSys());
+  support::WriteFile("DOOR.SYS", e2e::DoorSysFor("GR"));
 
   AnsweringCaller io(recording.layout, recording.colour);
   io.SetClock(15 * 3600, "06-13-2026");
