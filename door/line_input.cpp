@@ -1,7 +1,6 @@
 #include "door/line_input.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "door/door_exit.h"
 #include "door/get_key.h"

@@ -31,8 +31,8 @@ enum class Colour {
 
 // A PC text attribute: foreground + 16 x background, + 128 to blink.
 struct Attribute {
-  // A colour on black.
-  constexpr Attribute(Colour fore) : value(static_cast<int>(fore)) {}  // NOLINT: a colour is one
+  // A colour alone stands for itself on black, so calls may name just the colour.
+  constexpr Attribute(Colour fore) : value(static_cast<int>(fore)) {}
   constexpr Attribute(Colour fore, Colour back)
       : value(static_cast<int>(fore) + 16 * static_cast<int>(back)) {}
   // An attribute byte as a layout file or a board gives it.
@@ -53,7 +53,6 @@ enum class Newline { No, Yes };
 
 inline constexpr std::string_view Cr = "\r";
 inline constexpr std::string_view CrLf = "\r\n";
-inline constexpr std::string_view Backspace = "\b";
 inline constexpr std::string_view Rubout = "\b \b";
 
 // fore + 16 x back, plus 112 when fore > 15 (blinking foregrounds 16-31).
