@@ -8,6 +8,7 @@ namespace door {
 enum class MoreAnswer { Yes, No, Continuous };
 // The pager's question: one more page, stop, or the rest without pausing.
 MoreAnswer MorePrompt(DoorState& door);
+// A pause that any key ends; the key is not kept.
 void PressAnyKey(DoorState& door);
 
 }  // namespace door
