@@ -59,6 +59,52 @@ def glyph(byte):
     return bytes([byte]).decode("cp437")
 
 
+def _axis_strokes(line, near, far, sides, c, across, lo, hi, d):
+    """Draws the strokes of a box character along one axis: near and far are
+    the weights (0 none, 1 single, 2 double) towards lo and hi, sides the
+    weights of the crossing axis, c the cell's centre on this axis and across
+    its centre on the other; line(at, a, b) draws from a to b at position at
+    across the axis."""
+    through = sides[0] and sides[1]
+    crossed_double = 2 in sides
+    # Single strokes.
+    if near == 1:
+        end = c
+        if crossed_double:
+            end = c - d if through else c + d
+        line(across, lo, end)
+    if far == 1:
+        start = c
+        if crossed_double:
+            start = c + d if through else c - d
+        line(across, start, hi)
+    # Double strokes: the stroke on the side of a double crossing line stops at
+    # its near stroke, the other one runs on to the far stroke.
+    for s in (-1, 1):
+        at = across + s * d
+        side, other = sides if s < 0 else sides[::-1]
+        if near == 2:
+            if side == 2:
+                end = c - d
+            elif other == 2:
+                end = c + d
+            elif side or other:
+                end = c - d if through else c
+            else:
+                end = c if not far else hi
+            line(at, lo, end)
+        if far == 2:
+            if side == 2:
+                start = c + d
+            elif other == 2:
+                start = c - d
+            elif side or other:
+                start = c + d if through else c
+            else:
+                start = c
+            line(at, start, hi)
+
+
 def _draw_box(draw, x, y, weights, colour):
     up, down, left, right = weights
     cx, cy = x + CELL_W // 2, y + CELL_H // 2
@@ -71,76 +117,8 @@ def _draw_box(draw, x, y, weights, colour):
     def hline(py, xa, xb):
         draw.line([(xa, py), (xb, py)], fill=colour)
 
-    vert_through = up and down
-    horiz_through = left and right
-    # Single strokes.
-    if up == 1:
-        end = cy
-        if left == 2 or right == 2:
-            end = cy - d if horiz_through else cy + d
-        vline(cx, y, end)
-    if down == 1:
-        start = cy
-        if left == 2 or right == 2:
-            start = cy + d if horiz_through else cy - d
-        vline(cx, start, y1)
-    if left == 1:
-        end = cx
-        if up == 2 or down == 2:
-            end = cx - d if vert_through else cx + d
-        hline(cy, x, end)
-    if right == 1:
-        start = cx
-        if up == 2 or down == 2:
-            start = cx + d if vert_through else cx - d
-        hline(cy, start, x1)
-    # Double strokes: the stroke on the side of a double crossing line stops at
-    # its near stroke, the other one runs on to the far stroke.
-    for s in (-1, 1):
-        px = cx + s * d
-        side, other = (left, right) if s < 0 else (right, left)
-        if up == 2:
-            if side == 2:
-                end = cy - d
-            elif other == 2:
-                end = cy + d
-            elif side or other:
-                end = cy - d if horiz_through else cy
-            else:
-                end = cy if not down else y1
-            vline(px, y, end)
-        if down == 2:
-            if side == 2:
-                start = cy + d
-            elif other == 2:
-                start = cy - d
-            elif side or other:
-                start = cy + d if horiz_through else cy
-            else:
-                start = cy
-            vline(px, start, y1)
-        py = cy + s * d
-        side, other = (up, down) if s < 0 else (down, up)
-        if left == 2:
-            if side == 2:
-                end = cx - d
-            elif other == 2:
-                end = cx + d
-            elif side or other:
-                end = cx - d if vert_through else cx
-            else:
-                end = cx if not right else x1
-            hline(py, x, end)
-        if right == 2:
-            if side == 2:
-                start = cx + d
-            elif other == 2:
-                start = cx - d
-            elif side or other:
-                start = cx + d if vert_through else cx
-            else:
-                start = cx
-            hline(py, start, x1)
+    _axis_strokes(vline, up, down, (left, right), cy, cx, y, y1, d)
+    _axis_strokes(hline, left, right, (up, down), cx, cy, x, x1, d)
 
 
 def render_png(screen, path, scale=1):
