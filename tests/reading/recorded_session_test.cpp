@@ -36,33 +36,15 @@ class AnsweringCaller : public platform::TestPlatform {
 
   void WaitForInput(std::int64_t maxMillis) override {
     if (PendingLineBytes() == 0 && lineOutput.size() > answeredAt_) {
-      QueueLineBytes(AnswerTo(Visible(std::string_view(lineOutput).substr(answeredAt_))));
+      QueueLineBytes(AnswerTo(e2e::StripAnsi(std::string_view(lineOutput).substr(answeredAt_))));
       answeredAt_ = lineOutput.size();
     }
     TestPlatform::WaitForInput(maxMillis);
   }
 
  private:
-  static bool EndsWith(std::string_view text, std::string_view tail) {
-    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-  }
-
-  // The text without its colour and cursor sequences.
-  static std::string Visible(std::string_view bytes) {
-    std::string text;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-      if (bytes[i] == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
-        i += 2;
-        while (i < bytes.size() && !(bytes[i] >= '@' && bytes[i] <= '~')) ++i;
-        continue;
-      }
-      text += bytes[i];
-    }
-    return text;
-  }
-
   std::string AnswerTo(std::string_view sent) {
-    if (EndsWith(sent, "\r\n: ")) {
+    if (sent.ends_with("\r\n: ")) {
       // The statistics, the player list, then the question itself.
       switch (questions_++) {
         case 0:
@@ -73,12 +55,12 @@ class AnsweringCaller : public platform::TestPlatform {
           return "Will I find a new job before the summer?\r";
       }
     }
-    if (EndsWith(sent, "Your Choice (Q to Quit): ")) return std::to_string(layout_) + "\r";
-    if (EndsWith(sent, "including the minor arcana? (Y/n): ")) return "\r";
-    if (EndsWith(sent, "Choose your signifier (Q to Quit): ")) return "3\r";
-    if (EndsWith(sent, "(Y/n/Q to Quit): ")) return colour_ ? "y\r" : "n\r";
-    if (EndsWith(sent, "(C)ontinuous: ")) return "Y";
-    if (EndsWith(sent, "press Q to Quit now: ")) return "q";
+    if (sent.ends_with("Your Choice (Q to Quit): ")) return std::to_string(layout_) + "\r";
+    if (sent.ends_with("including the minor arcana? (Y/n): ")) return "\r";
+    if (sent.ends_with("Choose your signifier (Q to Quit): ")) return "3\r";
+    if (sent.ends_with("(Y/n/Q to Quit): ")) return colour_ ? "y\r" : "n\r";
+    if (sent.ends_with("(C)ontinuous: ")) return "Y";
+    if (sent.ends_with("press Q to Quit now: ")) return "q";
     return "\r";
   }
 
