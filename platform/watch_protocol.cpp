@@ -1,5 +1,7 @@
 #include "platform/watch_protocol.h"
 
+#include <climits>
+#include <cstdint>
 #include <vector>
 
 namespace platform {
@@ -22,16 +24,16 @@ std::string Field(std::string_view text) {
 }
 
 std::optional<int> Number(std::string_view text) {
-  if (text.empty() || text.size() > 9) return std::nullopt;
-  bool negative = text.front() == '-';
+  const bool negative = !text.empty() && text.front() == '-';
   if (negative) text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  int value = 0;
+  if (text.empty() || text.size() > 10) return std::nullopt;
+  std::int64_t value = 0;
   for (const char c : text) {
     if (c < '0' || c > '9') return std::nullopt;
     value = value * 10 + (c - '0');
   }
-  return negative ? -value : value;
+  if (value > INT_MAX) return std::nullopt;
+  return static_cast<int>(negative ? -value : value);
 }
 
 std::vector<std::string_view> Split(std::string_view text) {

@@ -108,8 +108,9 @@ TEST_F(SysopCheck, EveryFaultIsNamedOnItsOwnLineAndExitsOne) {
   WriteBytes(dir_ / "AUGURY.STS", std::string(600, '\0'));  // a sound, empty statistics file
   fs::permissions(dir_ / "DOOR.SYS", fs::perms::owner_read | fs::perms::owner_write);
   for (const auto& entry : fs::directory_iterator(dir_)) {
-    if (entry.path().filename() != "DOOR.SYS" && entry.path().filename() != "AUGURY.STS")
+    if (entry.path().filename() != "DOOR.SYS" && entry.path().filename() != "AUGURY.STS") {
       ASSERT_EQ(::lchown(entry.path().c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    }
   }
   ASSERT_EQ(::chown(dir_.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
   const int listening = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -148,9 +149,12 @@ TEST_F(SysopCheck, OutsideTheDoorDirectoryItSaysSoAndCreatesNothing) {
 
 // A bad option is error 1 in any directory, and makes no file there.
 TEST_F(SysopCheck, BadOptionIsErrorOneOutsideTheDoorDirectoryToo) {
-  for (const std::vector<std::string> words :
+  for (const std::vector<std::string>& words :
        {std::vector<std::string>{"--bogus"}, std::vector<std::string>{"--check", "--nope"}}) {
-    PtySession door(PtySession::Options{.withLine = false, .workDir = dir_.string()});
+    PtySession::Options options;
+    options.withLine = false;
+    options.workDir = dir_.string();
+    PtySession door(options);
     ASSERT_TRUE(door.Start(VEILCARD_BINARY, words));
     const auto end = door.WaitExit();
     ASSERT_TRUE(end && end->exited);

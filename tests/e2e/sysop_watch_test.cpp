@@ -132,7 +132,7 @@ class SysopWatch : public ::testing::Test {
 
 TEST_F(SysopWatch, ShowsTheCallersScreenLiveAndLeavesTheCallAlone) {
   // A socket left by a killed door of this host is cleared; another host's stays.
-  const fs::path stale = WatchSocket(INT_MAX - 1);
+  const fs::path stale = WatchSocket(INT_MAX);
   const fs::path otherHost = dir_ / ".veilcard.another-machine.1.watch";
   WriteBytes(stale, "");
   WriteBytes(otherHost, "");
@@ -158,6 +158,9 @@ TEST_F(SysopWatch, ShowsTheCallersScreenLiveAndLeavesTheCallAlone) {
   ASSERT_TRUE(watcher.WaitScreen("Press any key to continue"));
   ASSERT_TRUE(watcher.WaitScreen("ANN LEE (REMOTE)"));
   // What the caller does next shows on the watcher's screen as it happens.
+  caller.Type("\r");
+  ASSERT_TRUE(caller.WaitFor("Concentrate on your question"));
+  ASSERT_TRUE(watcher.WaitScreen("Concentrate on your question"));
   caller.Type("\r");
   ASSERT_TRUE(caller.WaitFor("Enter your question now"));
   ASSERT_TRUE(watcher.WaitScreen("Enter your question now"));

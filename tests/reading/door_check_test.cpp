@@ -21,6 +21,12 @@ namespace fs = std::filesystem;
 using platform::DescriptorFacts;
 using platform::PathFacts;
 
+DescriptorFacts Closed() {
+  DescriptorFacts facts;
+  facts.what = "not an open descriptor";
+  return facts;
+}
+
 class FakeProbe : public platform::SystemProbe {
  public:
   PathFacts Examine(const std::string& path) override {
@@ -44,7 +50,7 @@ class FakeProbe : public platform::SystemProbe {
   }
   DescriptorFacts ExamineDescriptor(int fd) override {
     if (auto found = descriptors.find(fd); found != descriptors.end()) return found->second;
-    return {.open = false, .what = "not an open descriptor"};
+    return Closed();
   }
   platform::LockFacts TryLock(const std::string&) override { return locks; }
   std::string UserName() override { return "bbs"; }
@@ -63,20 +69,41 @@ class FakeProbe : public platform::SystemProbe {
   bool directoryWritable = true;
 };
 
-const DescriptorFacts kTcpCaller{.open = true,
-                                 .what = "a connected TCP stream socket (caller at 10.0.0.9:4000)",
-                                 .isSocket = true,
-                                 .isStream = true,
-                                 .isTcp = true,
-                                 .isConnected = true};
-const DescriptorFacts kListening{.open = true,
-                                 .what = "a listening TCP stream socket",
-                                 .isSocket = true,
-                                 .isStream = true,
-                                 .isTcp = true,
-                                 .isListening = true};
-const DescriptorFacts kNull{
-    .open = true, .what = "a character device (/dev/null)", .isNullDevice = true};
+PathFacts Path(PathFacts::Kind kind, const std::string& owner, std::uint32_t mode, bool readable,
+               bool writable, const std::string& reason = "") {
+  PathFacts facts;
+  facts.kind = kind;
+  facts.reason = reason;
+  facts.ownerName = owner;
+  facts.mode = mode;
+  facts.readable = readable;
+  facts.writable = writable;
+  facts.isTerminal = kind == PathFacts::Kind::CharDevice;
+  return facts;
+}
+
+DescriptorFacts NullDevice() {
+  DescriptorFacts facts;
+  facts.open = true;
+  facts.what = "a character device (/dev/null)";
+  facts.isNullDevice = true;
+  return facts;
+}
+
+DescriptorFacts Socket(const std::string& what, bool listening) {
+  DescriptorFacts facts;
+  facts.open = true;
+  facts.what = what;
+  facts.isSocket = facts.isStream = facts.isTcp = true;
+  facts.isListening = listening;
+  facts.isConnected = !listening;
+  return facts;
+}
+
+const DescriptorFacts kTcpCaller =
+    Socket("a connected TCP stream socket (caller at 10.0.0.9:4000)", false);
+const DescriptorFacts kListening = Socket("a listening TCP stream socket", true);
+const DescriptorFacts kNull = NullDevice();
 
 class DoorCheck : public ::testing::Test {
  protected:
@@ -170,7 +197,8 @@ TEST_F(DoorCheck, EachFaultIsAProblemOfItsOwn) {
        "Fix: move it aside (mv AUGURY.STS AUGURY.BAD)"},
       {"no such device",
        [](FakeProbe& p) {
-         p.paths["/dev/ttyS7"] = {PathFacts::Kind::Missing, "No such file or directory"};
+         p.paths["/dev/ttyS7"] =
+             Path(PathFacts::Kind::Missing, "", 0, false, false, "No such file or directory");
        },
        {"NODE1.CFG"},
        "PROBLEM port 1: /dev/ttyS7 does not exist (No such file or directory)"},
