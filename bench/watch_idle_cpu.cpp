@@ -45,7 +45,12 @@ pid_t StartHeadless(const fs::path& dir, int callerSocket) {
     dup2(null, 0);
     dup2(null, 1);
     dup2(null, 2);
-    dup2(callerSocket, 5);
+    // dup2 onto itself would keep the close-on-exec flag.
+    if (callerSocket == 5) {
+      fcntl(callerSocket, F_SETFD, 0);
+    } else {
+      dup2(callerSocket, 5);
+    }
     if (chdir(dir.c_str()) != 0) _exit(126);
     execl(VEILCARD_BINARY, VEILCARD_BINARY, "VEILCARD.CFG", static_cast<char*>(nullptr));
     _exit(127);

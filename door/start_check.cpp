@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "door/caller_line.h"
 #include "door/config_file.h"
@@ -106,6 +107,30 @@ std::optional<DoorConfig> CheckConfig(SystemProbe& probe, const StartChoice& sta
   return config;
 }
 
+std::string_view DropFormatName(DropFormat format) {
+  switch (format) {
+    case DropFormat::PcboardSys:
+      return "PCBOARD.SYS";
+    case DropFormat::DorinfoDef:
+      return "DORINFOn.DEF";
+    case DropFormat::CallinfoBbs:
+      return "CALLINFO.BBS";
+    case DropFormat::DoorSys:
+      return "DOOR.SYS";
+    case DropFormat::ChainTxt:
+      return "CHAIN.TXT";
+    case DropFormat::UbbsSys:
+      return "UBBS.SYS";
+    case DropFormat::SfdoorsDat:
+      return "SFDOORS.DAT";
+    case DropFormat::Door32Sys:
+      return "DOOR32.SYS";
+    case DropFormat::Direct:
+      break;
+  }
+  return "DIRECT";
+}
+
 std::string MinutesText(std::int32_t seconds) {
   return std::to_string(seconds / 60) + " minutes";
 }
@@ -129,9 +154,12 @@ CallerPlan CheckDropFile(SystemProbe& probe, const std::string& name, const Door
   plan.comPort = ApplyConfig(config, 0).comPort;
   if (UpperCase(name) == "DIRECT") {
     plan.direct = true;
-    report.Note("DOORFILE=DIRECT",
-                "no drop file: the caller is probed for ANSI and asked the name; "
-                "30 minutes");
+    report.Note("drop file",
+                std::string(config.doorFile.empty()
+                                ? "none (no DOORFILE=, and the caller is handed over on the "
+                                  "command line)"
+                                : "none (DOORFILE=DIRECT)") +
+                    ": the caller is probed for ANSI and asked the name; 30 minutes");
     return plan;
   }
   if (!FileExists(name)) {
@@ -169,7 +197,8 @@ CallerPlan CheckDropFile(SystemProbe& probe, const std::string& name, const Door
   } else {
     record = ReadDropFile(format, *bytes);
   }
-  report.Note(name, "the drop file (" + FindFile(name) + ")");
+  report.Note(name, "the drop file named by DOORFILE=, read as " + FindFile(name) + " (" +
+                        std::string(DropFormatName(format)) + ")");
   const ConfigValues configValues = ApplyConfig(config, 0);
   const DropValues values =
       ApplyDropRecord(*record, plan.comPort, 0, configValues.sessionEnd,
@@ -320,7 +349,7 @@ void CheckCallerLine(SystemProbe& probe, const DoorConfig& config, const CallerP
     case LineHandoff::Kind::PortString: {
       int port = plan.comPort;
       if (plan.direct && port == 0) {
-        report.Note("DOORFILE=DIRECT", "no COMPORT=: the start is local");
+        report.Note("drop file", "DIRECT with no COMPORT=: the start is local");
         return;
       }
       if (port == 0) port = PortNumberOf(plan.portSpec);

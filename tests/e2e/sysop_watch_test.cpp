@@ -41,7 +41,12 @@ class HeadlessDoor {
       ::dup2(null, 0);
       ::dup2(null, 1);
       ::dup2(null, 2);
-      ::dup2(callerSocket, kDoorSocket);
+      // dup2 onto itself would keep the close-on-exec flag.
+      if (callerSocket == kDoorSocket) {
+        ::fcntl(callerSocket, F_SETFD, 0);
+      } else {
+        ::dup2(callerSocket, kDoorSocket);
+      }
       if (::chdir(dir.c_str()) != 0) ::_exit(126);
       ::execl(VEILCARD_BINARY, VEILCARD_BINARY, "VEILCARD.CFG", static_cast<char*>(nullptr));
       ::_exit(127);
