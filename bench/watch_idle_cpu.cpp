@@ -24,9 +24,15 @@ namespace {
 namespace fs = std::filesystem;
 constexpr auto kIdle = std::chrono::seconds(10);
 
-// User plus system time of a process in milliseconds, from /proc.
+// CPU time of a process in milliseconds: the scheduler's nanosecond count
+// (/proc/PID/schedstat) where the kernel keeps one, else user plus system
+// time from /proc/PID/stat, which counts in clock ticks of 10 ms.
 double CpuMillis(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  const std::string base = "/proc/" + std::to_string(pid);
+  std::ifstream schedstat(base + "/schedstat");
+  double nanos = 0;
+  if (schedstat >> nanos) return nanos / 1e6;
+  std::ifstream stat(base + "/stat");
   std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
   std::istringstream fields(all.substr(all.rfind(')') + 2));
   std::string field;
@@ -93,9 +99,8 @@ int main() {
     e2e::PtySession watcher(options);
     if (watcher.Start(VEILCARD_BINARY, {"--watch"}) && watcher.WaitScreen("Press any key")) {
       const double doorMillis = IdleMillis(door);
-      const double watcherBefore = CpuMillis(watcher.pid());
-      std::printf("  one watcher:         %7.2f ms (the watcher itself: %.2f ms so far)\n",
-                  doorMillis, watcherBefore);
+      std::printf("  one watcher:         %7.2f ms (the watcher since it started: %.2f ms)\n",
+                  doorMillis, CpuMillis(watcher.pid()));
       watcher.SendConsole("q");
       watcher.WaitExit();
     } else {
