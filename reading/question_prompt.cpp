@@ -84,6 +84,7 @@ void AskQuestion(door::DoorState& door, SessionState& session) {
         case QuestionVerdict::kQuit:
           EndSession(door, session);
         case QuestionVerdict::kList:
+          door::WatchActivity(door, "reading the player list");
           ListPlayers(door, session);
           again = false;
           break;
@@ -92,6 +93,7 @@ void AskQuestion(door::DoorState& door, SessionState& session) {
           again = false;
           break;
         case QuestionVerdict::kStats:
+          door::WatchActivity(door, "reading the statistics");
           ShowStats(door, session);
           again = false;
           break;
