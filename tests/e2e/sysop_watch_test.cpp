@@ -184,6 +184,28 @@ TEST_F(SysopWatch, ShowsTheCallersScreenLiveAndLeavesTheCallAlone) {
   EXPECT_FALSE(fs::exists(WatchSocket(door.pid())));
 }
 
+// When the call ends, the watcher ends too and gives its terminal back as it was.
+TEST_F(SysopWatch, TheWatcherEndsWithTheDoor) {
+  int pair[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+  HeadlessDoor door(dir_, pair[1]);
+  ::close(pair[1]);
+  Caller caller(pair[0]);
+  ASSERT_TRUE(caller.WaitFor("Press any key to continue"));
+  PtySession watcher(WatcherOptions());
+  const termios before = watcher.ConsoleMode();
+  ASSERT_TRUE(watcher.Start(VEILCARD_BINARY, {"--watch", std::to_string(door.pid())}));
+  ASSERT_TRUE(watcher.WaitScreen("Press any key to continue"));
+  caller.HangUp();
+  EXPECT_EQ(door.Wait(), 7);
+  const auto end = watcher.WaitExit();
+  ASSERT_TRUE(end && end->exited);
+  EXPECT_EQ(end->code, 0);
+  EXPECT_NE(watcher.ConsoleOutput().find("has ended"), std::string::npos);
+  EXPECT_TRUE(SameMode(before, watcher.ConsoleMode()));
+  EXPECT_EQ(watcher.Screen().Row(25), std::string(TerminalScreen::kCols, ' '));
+}
+
 TEST_F(SysopWatch, WithNoDoorRunningItSaysSo) {
   PtySession watcher(WatcherOptions());
   ASSERT_TRUE(watcher.Start(VEILCARD_BINARY, {"--watch"}));
