@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/linux_signals.h"
+
 namespace platform {
 
 namespace {
@@ -47,6 +49,7 @@ WatchPoint::~WatchPoint() {
   if (listenFd_ >= 0) {
     close(listenFd_);
     unlink(path_.c_str());
+    ForgetRemoveOnFatalSignal();
   }
 }
 
@@ -84,6 +87,7 @@ bool WatchPoint::Open(const std::string& host, int pid) {
   }
   listenFd_ = fd;
   path_ = name;
+  RemoveOnFatalSignal(name);
   return true;
 }
 

@@ -206,6 +206,22 @@ TEST_F(SysopWatch, TheWatcherEndsWithTheDoor) {
   EXPECT_EQ(watcher.Screen().Row(25), std::string(TerminalScreen::kCols, ' '));
 }
 
+// A door ended at once by SIGINT or SIGQUIT takes its watch socket along.
+TEST_F(SysopWatch, AnInterruptedDoorLeavesNoSocket) {
+  for (const int signalNumber : {SIGINT, SIGQUIT}) {
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+    HeadlessDoor door(dir_, pair[1]);
+    ::close(pair[1]);
+    Caller caller(pair[0]);
+    ASSERT_TRUE(caller.WaitFor("Press any key to continue"));
+    ASSERT_TRUE(fs::exists(WatchSocket(door.pid())));
+    ::kill(door.pid(), signalNumber);
+    door.Wait();
+    EXPECT_FALSE(fs::exists(WatchSocket(door.pid()))) << signalNumber;
+  }
+}
+
 TEST_F(SysopWatch, WithNoDoorRunningItSaysSo) {
   PtySession watcher(WatcherOptions());
   ASSERT_TRUE(watcher.Start(VEILCARD_BINARY, {"--watch"}));
