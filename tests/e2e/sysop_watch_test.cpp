@@ -192,10 +192,16 @@ TEST_F(SysopWatch, TheWatcherEndsWithTheDoor) {
   ::close(pair[1]);
   Caller caller(pair[0]);
   ASSERT_TRUE(caller.WaitFor("Press any key to continue"));
-  PtySession watcher(WatcherOptions());
+  // On an 80 x 24 terminal the status lines take its last two rows, as on the console.
+  PtySession::Options options = WatcherOptions();
+  options.consoleRows = 24;
+  PtySession watcher(options);
   const termios before = watcher.ConsoleMode();
   ASSERT_TRUE(watcher.Start(VEILCARD_BINARY, {"--watch", std::to_string(door.pid())}));
   ASSERT_TRUE(watcher.WaitScreen("Press any key to continue"));
+  ASSERT_TRUE(watcher.WaitScreen("ANN LEE (REMOTE)"));
+  EXPECT_EQ(watcher.Screen().Row(23).substr(0, 17), " ANN LEE (REMOTE)");
+  EXPECT_EQ(watcher.Screen().Row(24).substr(0, 8), " F8-Exit");
   caller.HangUp();
   EXPECT_EQ(door.Wait(), 7);
   const auto end = watcher.WaitExit();
@@ -203,7 +209,7 @@ TEST_F(SysopWatch, TheWatcherEndsWithTheDoor) {
   EXPECT_EQ(end->code, 0);
   EXPECT_NE(watcher.ConsoleOutput().find("has ended"), std::string::npos);
   EXPECT_TRUE(SameMode(before, watcher.ConsoleMode()));
-  EXPECT_EQ(watcher.Screen().Row(25), std::string(TerminalScreen::kCols, ' '));
+  EXPECT_EQ(watcher.Screen().Row(24), std::string(TerminalScreen::kCols, ' '));
 }
 
 // A door ended at once by SIGINT or SIGQUIT takes its watch socket along.
