@@ -20,6 +20,11 @@ std::string WatchListing(const std::vector<platform::RunningDoor>& doors) {
   std::string text;
   for (const platform::RunningDoor& door : doors) {
     const platform::WatchInfo& info = door.info;
+    if (!door.allowed) {
+      text += "door " + std::to_string(info.pid) +
+              ": another user's; watch it as the user the board runs it as\n";
+      continue;
+    }
     text += "door " + std::to_string(info.pid) + ": caller " + Or(info.caller, "(not known yet)") +
             ", line " + Or(info.line, "(not open yet)") + ", " + MinutesText(info.minutesLeft) +
             ", " + Or(info.activity, "starting") + "\n";
@@ -30,11 +35,13 @@ std::string WatchListing(const std::vector<platform::RunningDoor>& doors) {
 WatchChoice ChooseDoorToWatch(const std::vector<platform::RunningDoor>& doors, int pid) {
   if (pid != 0) {
     for (std::size_t i = 0; i < doors.size(); ++i) {
-      if (doors[i].info.pid == pid) return {i, {}};
+      if (doors[i].info.pid != pid) continue;
+      if (!doors[i].allowed) return {std::nullopt, ""};
+      return {i, {}};
     }
     return {std::nullopt, "No door " + std::to_string(pid) + " of this machine runs here.\n"};
   }
-  if (doors.size() == 1) return {0, {}};
+  if (doors.size() == 1) return doors[0].allowed ? WatchChoice{0, {}} : WatchChoice{};
   if (doors.empty()) return {std::nullopt, ""};
   return {std::nullopt, "Name the door to watch: veilcard --watch PID\n"};
 }

@@ -35,6 +35,7 @@ class WatchSocket {
     std::memcpy(address.sun_path, name.data(), name.size());
     fd_ = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
     if (fd_ >= 0 && connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+      denied_ = errno == EACCES || errno == EPERM;
       close(fd_);
       fd_ = -1;
     }
@@ -45,6 +46,7 @@ class WatchSocket {
   WatchSocket(const WatchSocket&) = delete;
   WatchSocket& operator=(const WatchSocket&) = delete;
   int fd() const { return fd_; }
+  bool denied() const { return denied_; }
 
   // The next message within the wait; nullopt on time-out. ended is set when
   // the door has gone.
@@ -65,6 +67,7 @@ class WatchSocket {
 
  private:
   int fd_ = -1;
+  bool denied_ = false;
 };
 
 // Shows messages until a key says to leave or the door ends.
@@ -107,8 +110,9 @@ std::vector<RunningDoor> FindRunningDoors() {
     const int pid = WatchSocketPid(name, host);
     if (pid == 0) continue;
     WatchSocket socket(name);
+    if (socket.denied()) doors.push_back({name, {pid, {}, {}, -1, {}}, false});
     if (socket.fd() < 0) continue;
-    RunningDoor door{name, {}};
+    RunningDoor door{name, {}, true};
     bool ended = false;
     // The door sends its info first, when it has any, then the screen.
     if (const auto message = socket.Next(kListWaitMillis, ended);

@@ -13,7 +13,8 @@ namespace platform {
 
 struct RunningDoor {
   std::string socketName;
-  WatchInfo info;  // pid always; the rest as the door last told it
+  WatchInfo info;       // pid always; the rest as the door last told it
+  bool allowed = true;  // false: another user's door, whose socket this user may not use
 };
 
 // The doors whose watch sockets in the current directory belong to this host
