@@ -108,7 +108,6 @@ void ChooseLayout(door::DoorState& door, SessionState& session) {
     session.layoutNumber = static_cast<int>(number);
     session.layoutFileName = "AUGURY.CL" + std::to_string(number);
     session.deckSize = number == 1 ? kMajorArcana : kCardCount;
-    session.statsHeader.Count(StatsHeader::kLayoutTotals + 4 * static_cast<int>(number - 1), 1);
     if (IsCelticCross(session.layoutNumber)) session.deckSize = AskDeckSize(door);
     break;
   }
@@ -137,13 +136,12 @@ void ChooseSignifier(door::DoorState& door, SessionState& session) {
     if (number < 1 || number > 12) continue;
     session.signifierChoice = static_cast<int>(number);
     session.signifierCard = kSignifierCards[number - 1];
-    session.statsHeader.Count(StatsHeader::kSignifierTotals + 4 * static_cast<int>(number - 1), 1);
+    session.deal.signifierChosen = session.signifierChoice;
     return;
   }
 }
 
 void ChooseDisplay(door::DoorState& door, SessionState& session) {
-  session.player.setTotalQuestions(AddToCount(session.player.totalQuestions(), 1));
   if (door.AnsiMode) {
     door::ColorPrint(door, Colour::LightGrey, Newline::No,
                      "Do you wish to display each card in ANSI? (Y/n/Q to Quit): ");
