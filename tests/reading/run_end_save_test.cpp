@@ -36,7 +36,7 @@ TEST_F(RunEndSaveTest, AnErrorStopSavesWhatTheRunCounted) {
             }),
             8);
   const StatsContents saved = OnDisk();
-  EXPECT_EQ(saved.header.Get(StatsHeader::kTimesInvoked), 1);
+  EXPECT_EQ(saved.header.timesInvoked, 1);
   EXPECT_EQ(saved.players[1].timesIn(), 1);
   EXPECT_EQ(saved.players[1].totalQuestions(), 1);
 }
@@ -44,7 +44,7 @@ TEST_F(RunEndSaveTest, AnErrorStopSavesWhatTheRunCounted) {
 TEST_F(RunEndSaveTest, QuitSavesOnceAndTheEndAddsNothingMore) {
   Register();
   SaveStatistics(door, session);
-  EXPECT_EQ(OnDisk().header.Get(StatsHeader::kTimesInvoked), 1);
+  EXPECT_EQ(OnDisk().header.timesInvoked, 1);
   std::filesystem::remove("AUGURY.STS");  // a second save that wrote would fail loudly
   EXPECT_EQ(ExitCodeOf([&] { EndSession(door, session); }), 0);
   EXPECT_FALSE(std::filesystem::exists("AUGURY.ERR"));
