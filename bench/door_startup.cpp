@@ -1,0 +1,129 @@
+// The door's start-up beside the plain reading of its files, and its peak
+// memory, with 100,000 and with 1,000,000 callers in the statistics file.
+// Round by round, in one run: `sh -c 'cat <the door's files> >/dev/null'`,
+// timed from start to exit, and the door itself, timed from start to its
+// first prompt after loading (the caller is the file's last record, so the
+// whole file is searched); the door is then hung up and its peak resident
+// memory read from the system. Prints figures; asserts nothing.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/door_files.h"
+#include "e2e/pty_harness.h"
+#include "reading/stats_image.h"
+#include "support/test_support.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+constexpr int kRounds = 21;
+
+// A statistics file of callers records, the door's caller (ANN LEE) last.
+std::string StatsFile(int callers) {
+  reading::StatsHeader header;
+  header.firstPlayed = 2448000;
+  header.timesInvoked = 5 * callers;
+  header.counterDate = 2448967;
+  header.questionsAsked = 9 * callers;
+  header.recentTopics.fill(reading::RecentTopic::Unused());
+  header.playerCount = callers;
+  std::vector<reading::PlayerRecord> records(static_cast<std::size_t>(callers));
+  for (int k = 1; k <= callers; ++k) {
+    reading::PlayerRecord& record = records[static_cast<std::size_t>(k - 1)];
+    record.setName(k == callers ? "ANN LEE" : "CALLER NUMBER " + std::to_string(k));
+    record.setTimesIn(5);
+    record.setLastDate(2448900);
+    record.setTotalQuestions(9);
+    record.setHelpSeen('X');
+  }
+  return reading::StatsFileBytes(header, records);
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+double MillisSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+struct Figures {
+  double door = 0, cat = 0;
+  long peakKiB = 0;
+  int runs = 0;
+};
+
+Figures Measure(int callers) {
+  const support::TempDir scratch("veilcard-startup");
+  const fs::path dir = scratch.string();
+  e2e::CopySampleFiles(dir);
+  e2e::WriteBytes(dir / "DOOR.SYS", e2e::DoorSysFor("GR"));
+  e2e::WriteBytes(dir / "AUGURY.STS", StatsFile(callers));
+  std::string files;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    files += " '" + entry.path().filename().string() + "'";
+  }
+  const std::string catCommand = "cat" + files + " VEILCARD.CFG >/dev/null";
+
+  Figures figures;
+  std::vector<double> doorTimes, catTimes;
+  for (int round = 0; round < kRounds; ++round) {
+    e2e::PtySession::Options catOptions;
+    catOptions.withLine = false;
+    catOptions.workDir = dir.string();
+    e2e::PtySession cat(catOptions);
+    auto start = Clock::now();
+    if (!cat.Start("/bin/sh", {"-c", catCommand})) break;
+    const auto catEnd = cat.WaitExit();
+    if (!catEnd || catEnd->code != 0) break;
+    catTimes.push_back(MillisSince(start));
+
+    e2e::PtySession::Options doorOptions;
+    doorOptions.workDir = dir.string();
+    doorOptions.env = {"TERM=xterm"};
+    e2e::PtySession door(doorOptions);
+    e2e::WriteBytes(dir / "VEILCARD.CFG",
+                    "SYSOPF=Sam\r\nSYSOPL=Sysop\r\nDOORFILE=DOOR.SYS\r\nCOMPORT=0\r\nCOM1=" +
+                        door.LinePath() + "\r\n");
+    start = Clock::now();
+    if (!door.Start(VEILCARD_BINARY, {"VEILCARD.CFG"})) break;
+    if (!door.WaitLine("Press any key to continue: ")) break;
+    doorTimes.push_back(MillisSince(start));
+    door.HangUpLine();
+    const auto doorEnd = door.WaitExit();
+    if (!doorEnd) break;
+    figures.peakKiB = std::max(figures.peakKiB, doorEnd->usage.ru_maxrss);
+    ++figures.runs;
+  }
+  figures.door = Median(doorTimes);
+  figures.cat = Median(catTimes);
+  return figures;
+}
+
+}  // namespace
+
+int main() {
+  if (!fs::exists(VEILCARD_BINARY)) {
+    std::fprintf(stderr, "build veilcard first (cmake --build build --target veilcard)\n");
+    return 1;
+  }
+  std::printf("door start-up to its first prompt against sh + cat of the same files\n");
+  std::printf("(medians of %d rounds; the caller is the file's last record)\n", kRounds);
+  bool complete = true;
+  for (const int callers : {100'000, 1'000'000}) {
+    const Figures f = Measure(callers);
+    complete = complete && f.runs == kRounds;
+    std::printf(
+        "%9d callers (%5.1f MB file): door %7.2f ms, sh + cat %7.2f ms, ratio %.2f x; "
+        "peak resident %5.2f MiB\n",
+        callers, static_cast<double>(reading::RecordOffset(callers + 1)) / 1e6, f.door, f.cat,
+        f.cat > 0 ? f.door / f.cat : 0.0, static_cast<double>(f.peakKiB) / 1024.0);
+  }
+  return complete ? 0 : 1;
+}
