@@ -1,14 +1,20 @@
 // The door's start-up beside the plain reading of its files, and its peak
 // memory, with 100,000 and with 1,000,000 callers in the statistics file.
 // Round by round, in one run: `sh -c 'cat <the door's files> >/dev/null'`,
-// timed from start to exit, and the door itself, timed from start to its
-// first prompt after loading (the caller is the file's last record, so the
-// whole file is searched); the door is then hung up and its peak resident
-// memory read from the system. Prints figures; asserts nothing.
+// timed from start to exit (the cd into the door directory included), and the door itself, timed
+// from start to its first prompt after loading (the caller is the file's last record, so the whole
+// file is searched); the door is then hung up and its peak resident memory read from the system
+// before it is hung up. Prints figures; asserts nothing.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -44,6 +50,33 @@ std::string StatsFile(int callers) {
   return reading::StatsFileBytes(header, records);
 }
 
+// Runs `sh -c command` in dir and waits for it; true when it exited with 0.
+bool RunShell(const fs::path& dir, const std::string& command) {
+  const std::string script = "cd '" + dir.string() + "' && " + command;
+  const char* argv[] = {"sh", "-c", script.c_str(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
+    return false;
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The peak resident memory of a running program since it started (VmHWM):
+// the figure belongs to the program alone, not to the copy of this process
+// it was forked from.
+long PeakResidentKiB(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
+  }
+  return 0;
+}
+
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values.empty() ? 0 : values[values.size() / 2];
@@ -74,14 +107,8 @@ Figures Measure(int callers) {
   Figures figures;
   std::vector<double> doorTimes, catTimes;
   for (int round = 0; round < kRounds; ++round) {
-    e2e::PtySession::Options catOptions;
-    catOptions.withLine = false;
-    catOptions.workDir = dir.string();
-    e2e::PtySession cat(catOptions);
     auto start = Clock::now();
-    if (!cat.Start("/bin/sh", {"-c", catCommand})) break;
-    const auto catEnd = cat.WaitExit();
-    if (!catEnd || catEnd->code != 0) break;
+    if (!RunShell(dir, catCommand)) break;
     catTimes.push_back(MillisSince(start));
 
     e2e::PtySession::Options doorOptions;
@@ -95,10 +122,9 @@ Figures Measure(int callers) {
     if (!door.Start(VEILCARD_BINARY, {"VEILCARD.CFG"})) break;
     if (!door.WaitLine("Press any key to continue: ")) break;
     doorTimes.push_back(MillisSince(start));
+    figures.peakKiB = std::max(figures.peakKiB, PeakResidentKiB(door.pid()));
     door.HangUpLine();
-    const auto doorEnd = door.WaitExit();
-    if (!doorEnd) break;
-    figures.peakKiB = std::max(figures.peakKiB, doorEnd->usage.ru_maxrss);
+    if (!door.WaitExit()) break;
     ++figures.runs;
   }
   figures.door = Median(doorTimes);

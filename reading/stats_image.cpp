@@ -193,21 +193,22 @@ std::optional<StatsFault> ReadPlayers(StatsStore& store, std::int32_t first, std
 
 door::Parsed<std::int32_t, StatsFault> FindPlayer(StatsStore& store, std::int32_t count,
                                                   std::string_view callerName) {
-  PlayerRecord key;
-  key.setName(callerName);
+  const CallerKey key(callerName);
   door::Parsed<std::int32_t, StatsFault> found;
-  std::vector<PlayerRecord> block;
+  std::vector<unsigned char> block(static_cast<std::size_t>(std::min(kSearchBlock, count)) *
+                                   kRecordSize);
   for (std::int32_t first = 1; first <= count; first += kSearchBlock) {
-    if (auto fault = ReadPlayers(store, first, std::min(kSearchBlock, count - first + 1), block)) {
-      found.fault = std::move(*fault);
+    const std::int32_t records = std::min(kSearchBlock, count - first + 1);
+    const std::size_t size = static_cast<std::size_t>(records) * kRecordSize;
+    if (!store.ReadAt(RecordOffset(first), block.data(), size)) {
+      found.fault = CannotRead(store.Error());
       return found;
     }
-    const auto match = std::find_if(block.begin(), block.end(), [&](const PlayerRecord& record) {
-      return SameCaller(record.nameView(), key.nameView());
-    });
-    if (match != block.end()) {
-      found.value = first + static_cast<std::int32_t>(match - block.begin());
-      return found;
+    for (std::int32_t k = 0; k < records; ++k) {
+      if (key.Matches(&block[static_cast<std::size_t>(k) * kRecordSize])) {
+        found.value = first + k;
+        return found;
+      }
     }
   }
   return found;

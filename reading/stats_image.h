@@ -21,7 +21,7 @@ inline constexpr std::string_view kStatsFileName = "AUGURY.STS";
 inline constexpr std::int32_t kMaxPlayers = 10'000'000;
 // Records read at a time when the caller is searched for, so that memory does
 // not grow with the number of callers.
-inline constexpr std::int32_t kSearchBlock = 1024;
+inline constexpr std::int32_t kSearchBlock = 2048;
 
 // A statistics file that cannot be used: code 9 when it is damaged or gone,
 // 10 when it cannot be created or written; the message names the file.

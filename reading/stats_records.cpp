@@ -169,6 +169,31 @@ bool SameCaller(std::string_view a, std::string_view b) {
                                             [&](char x, char y) { return fold(x) == fold(y); });
 }
 
+namespace {
+
+constexpr unsigned char Folded(unsigned char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c;
+}
+
+}  // namespace
+
+CallerKey::CallerKey(std::string_view name) {
+  PlayerRecord record;
+  record.setName(name);
+  const std::string_view padded = record.nameView();
+  for (std::size_t i = 0; i < folded_.size(); ++i) {
+    folded_[i] = Folded(static_cast<unsigned char>(padded[i]));
+  }
+}
+
+bool CallerKey::Matches(const unsigned char* encodedRecord) const {
+  // The name is the record's first field.
+  for (std::size_t i = 0; i < folded_.size(); ++i) {
+    if (Folded(encodedRecord[i]) != folded_[i]) return false;
+  }
+  return true;
+}
+
 std::int64_t RecordOffset(std::int64_t index) {
   return kRecordsOffset + static_cast<std::int64_t>(kRecordSize) * (index - 1);
 }

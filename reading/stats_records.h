@@ -145,6 +145,19 @@ std::int64_t RecordOffset(std::int64_t index);
 using HeaderBytes = std::array<unsigned char, kHeaderSize>;
 using RecordBytes = std::array<unsigned char, kRecordSize>;
 
+// A caller's name as the search for the caller's record compares it: the
+// first 30 characters, blank-padded, a-z counting as A-Z.
+class CallerKey {
+ public:
+  explicit CallerKey(std::string_view name);
+  // Whether an encoded record (kRecordSize bytes) holds this caller's name;
+  // the search looks at the name alone, without decoding the record.
+  bool Matches(const unsigned char* encodedRecord) const;
+
+ private:
+  std::array<unsigned char, PlayerRecord::kNameSize> folded_{};
+};
+
 StatsHeader DecodeHeader(const unsigned char* bytes);  // kHeaderSize bytes
 HeaderBytes EncodeHeader(const StatsHeader& header);
 PlayerRecord DecodeRecord(const unsigned char* bytes);  // kRecordSize bytes
