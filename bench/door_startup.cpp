@@ -27,7 +27,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
-constexpr int kRounds = 21;
+constexpr int kRounds = 31;
 
 // A statistics file of callers records, the door's caller (ANN LEE) last.
 std::string StatsFile(int callers) {
@@ -87,12 +87,13 @@ double MillisSince(Clock::time_point start) {
 }
 
 struct Figures {
-  double door = 0, cat = 0;
+  double door = 0, cat = 0;          // medians
+  double doorBest = 0, catBest = 0;  // the quickest round of each
   long peakKiB = 0;
   int runs = 0;
 };
 
-Figures Measure(int callers) {
+Figures Measure(const std::string& program, int callers) {
   const support::TempDir scratch("veilcard-startup");
   const fs::path dir = scratch.string();
   e2e::CopySampleFiles(dir);
@@ -119,7 +120,7 @@ Figures Measure(int callers) {
                     "SYSOPF=Sam\r\nSYSOPL=Sysop\r\nDOORFILE=DOOR.SYS\r\nCOMPORT=0\r\nCOM1=" +
                         door.LinePath() + "\r\n");
     start = Clock::now();
-    if (!door.Start(VEILCARD_BINARY, {"VEILCARD.CFG"})) break;
+    if (!door.Start(program, {"VEILCARD.CFG"})) break;
     if (!door.WaitLine("Press any key to continue: ")) break;
     doorTimes.push_back(MillisSince(start));
     figures.peakKiB = std::max(figures.peakKiB, PeakResidentKiB(door.pid()));
@@ -129,27 +130,41 @@ Figures Measure(int callers) {
   }
   figures.door = Median(doorTimes);
   figures.cat = Median(catTimes);
+  if (!doorTimes.empty() && !catTimes.empty()) {
+    figures.doorBest = *std::min_element(doorTimes.begin(), doorTimes.end());
+    figures.catBest = *std::min_element(catTimes.begin(), catTimes.end());
+  }
   return figures;
 }
 
 }  // namespace
 
-int main() {
-  if (!fs::exists(VEILCARD_BINARY)) {
-    std::fprintf(stderr, "build veilcard first (cmake --build build --target veilcard)\n");
+// An optional argument names another build of the door to time, such as
+// one made from an earlier commit.
+int main(int argc, char** argv) {
+  const std::string program = argc > 1 ? argv[1] : VEILCARD_BINARY;
+  if (!fs::exists(program)) {
+    std::fprintf(stderr, "%s is missing: build veilcard first\n", program.c_str());
     return 1;
   }
+  std::printf("%s\n", program.c_str());
   std::printf("door start-up to its first prompt against sh + cat of the same files\n");
-  std::printf("(medians of %d rounds; the caller is the file's last record)\n", kRounds);
+  std::printf(
+      "(%d rounds each, alternating; median and quickest round; the caller is the\n"
+      " file's last record, so the whole file is searched)\n",
+      kRounds);
   bool complete = true;
-  for (const int callers : {100'000, 1'000'000}) {
-    const Figures f = Measure(callers);
+  for (const int callers : {1, 100'000, 1'000'000}) {
+    const Figures f = Measure(program, callers);
     complete = complete && f.runs == kRounds;
-    std::printf(
-        "%9d callers (%5.1f MB file): door %7.2f ms, sh + cat %7.2f ms, ratio %.2f x; "
-        "peak resident %5.2f MiB\n",
-        callers, static_cast<double>(reading::RecordOffset(callers + 1)) / 1e6, f.door, f.cat,
-        f.cat > 0 ? f.door / f.cat : 0.0, static_cast<double>(f.peakKiB) / 1024.0);
+    const auto ratio = [](double door, double cat) { return cat > 0 ? door / cat : 0.0; };
+    std::printf("%9d callers (%4.1f MB file): peak resident %5.2f MiB\n", callers,
+                static_cast<double>(reading::RecordOffset(callers + 1)) / 1e6,
+                static_cast<double>(f.peakKiB) / 1024.0);
+    std::printf("    median:   door %7.2f ms, sh + cat %7.2f ms, ratio %.2f x\n", f.door, f.cat,
+                ratio(f.door, f.cat));
+    std::printf("    quickest: door %7.2f ms, sh + cat %7.2f ms, ratio %.2f x\n", f.doorBest,
+                f.catBest, ratio(f.doorBest, f.catBest));
   }
   return complete ? 0 : 1;
 }

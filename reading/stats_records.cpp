@@ -1,6 +1,7 @@
 #include "reading/stats_records.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace reading {
@@ -187,7 +188,17 @@ CallerKey::CallerKey(std::string_view name) {
 }
 
 bool CallerKey::Matches(const unsigned char* encodedRecord) const {
-  // The name is the record's first field.
+  // The name is the record's first field. Most records differ from the key in
+  // more than letter case: a look at eight bytes at a time, blind to the bit
+  // that case flips, turns them away before the byte-by-byte comparison.
+  constexpr std::uint64_t kCaseBits = 0x2020202020202020;
+  for (const std::size_t at : {0, 8, 16, 22}) {
+    std::uint64_t name = 0;
+    std::uint64_t key = 0;
+    std::memcpy(&name, encodedRecord + at, sizeof name);
+    std::memcpy(&key, folded_.data() + at, sizeof key);
+    if (((name ^ key) & ~kCaseBits) != 0) return false;
+  }
   for (std::size_t i = 0; i < folded_.size(); ++i) {
     if (Folded(encodedRecord[i]) != folded_[i]) return false;
   }
