@@ -158,6 +158,47 @@ TEST_F(StatsScreenTest, ANewCallersOwnLineShowsTheRecordAsRead) {
   EXPECT_EQ(session.player.timesIn(), 1);
 }
 
+// LIST reads the file a page at a time: every caller known at loading is
+// listed once, in the file's order, whatever the number of pages; a caller
+// another node adds meanwhile waits for the next run.
+TEST_F(StatsScreenTest, TheListGoesThroughEveryPageOfCallersInOrder) {
+  constexpr int kCallers = 600;
+  StatsHeader header;
+  header.recentTopics.fill(RecentTopic::Unused());
+  header.playerCount = kCallers;
+  header.PushTopic(RecentTopic::Of("MY NEW JOB", 599));
+  std::vector<PlayerRecord> records(kCallers);
+  for (int k = 1; k <= kCallers; ++k) {
+    records[static_cast<std::size_t>(k - 1)].setName("CALLER " + std::to_string(k));
+    records[static_cast<std::size_t>(k - 1)].setTimesIn(k);
+  }
+  WriteBytes("AUGURY.STS", StatsFileBytes(header, records));
+  SessionState session;
+  LoadStatistics(door_, session);  // JOHN DOE, record 601
+  Visit("LATE CALLER");            // record 602, added after loading
+  io_.localOutput.clear();
+  Keys(1);
+  ListPlayers(door_, session);
+  const Page list = Pages(io_.localOutput).back();
+  // The title, the callers, John, an empty line and the key prompt.
+  ASSERT_EQ(list.size(), 1u + kCallers + 1u + 1u + 1u);
+  for (int k = 1; k <= kCallers; ++k) {
+    EXPECT_EQ(list[static_cast<std::size_t>(k)],
+              PlayerLine(records[static_cast<std::size_t>(k - 1)]))
+        << k;
+  }
+  EXPECT_EQ(list[kCallers + 1].substr(0, 8), "JOHN DOE");
+  EXPECT_EQ(list[kCallers + 2], "");
+
+  // The topics page names each asker from the file.
+  io_.localOutput.clear();
+  Keys(6);
+  ShowStats(door_, session);
+  EXPECT_NE(
+      io_.localOutput.find(" 1 - MY NEW JOB" + std::string(26, ' ') + " - Asked by CALLER 599"),
+      std::string::npos);
+}
+
 TEST_F(StatsScreenTest, TheDailyCounterShowsOneOnALaterDay) {
   Visit("JOHN DOE");
   Visit("JOHN DOE");
