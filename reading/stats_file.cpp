@@ -105,8 +105,13 @@ std::optional<StatsFault> ReadStatisticsPlayers(const std::string& path, std::in
 }
 
 door::Parsed<StatsHeader, StatsFault> InspectStatisticsFile(const std::string& path) {
-  std::optional<platform::LockedFile> file;
-  if (auto fault = OpenLocked(path, false, file)) return {.fault = std::move(*fault)};
+  platform::OpenFailure failure;
+  std::optional<platform::LockedFile> file = platform::LockedFile::Open(path, false, failure);
+  if (!file && failure.notFound) {
+    return {.fault = {9, std::string(kFileName) + " does not exist yet."}};
+  }
+  if (!file)
+    return {.fault = {10, "Cannot open " + std::string(kFileName) + ": " + failure.reason + "."}};
   LockedStore store(*file);
   return ReadStatsHeader(store);
 }

@@ -39,7 +39,9 @@ std::optional<StatsFault> ReadStatisticsPlayers(const std::string& path, std::in
                                                 std::vector<PlayerRecord>& records);
 
 // The header of the file at path and whether it is damaged, for a check that
-// must not change the file: it is never created or written.
+// must not change the file: it is never created or written. The faults are
+// the door's own (code 9 for damage, naming it); a missing file is code 9
+// too, saying that it does not exist yet.
 door::Parsed<StatsHeader, StatsFault> InspectStatisticsFile(const std::string& path);
 
 }  // namespace reading

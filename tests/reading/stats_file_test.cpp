@@ -354,6 +354,34 @@ TEST_F(StatsFileTest, ADamagedFileIsReportedAndLeftAsItIs) {
   }
 }
 
+// The check for damage that changes nothing: the header of a sound file, the
+// damage of a damaged one, and no file made where there is none.
+TEST_F(StatsFileTest, InspectingTheFileReadsTheHeaderAndNeverWrites) {
+  const auto missing = InspectStatisticsFile(path_);
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.fault.message, "AUGURY.STS does not exist yet.");
+  EXPECT_FALSE(std::filesystem::exists(path_));
+
+  Run("JOHN DOE");
+  Run("MARY ROE");
+  const std::string sound = ReadBytes(path_);
+  const auto header = InspectStatisticsFile(path_);
+  ASSERT_TRUE(header.ok()) << header.fault.message;
+  EXPECT_EQ(header.value, HeaderOf(sound));
+  EXPECT_EQ(header.value.playerCount, 2);
+  EXPECT_EQ(header.value.timesInvoked, 2);
+
+  const std::string cut = sound.substr(0, 620);
+  WriteBytes(path_, cut);
+  const auto damaged = InspectStatisticsFile(path_);
+  ASSERT_FALSE(damaged.ok());
+  EXPECT_EQ(damaged.fault.code, 9);
+  EXPECT_NE(damaged.fault.message.find("AUGURY.STS is damaged: 2 players need 645 bytes"),
+            std::string::npos)
+      << damaged.fault.message;
+  EXPECT_EQ(ReadBytes(path_), cut);
+}
+
 TEST_F(StatsFileTest, DamageFoundAtSaveTimeWritesNothing) {
   Run("JOHN DOE");
   Run("MARY ROE");
