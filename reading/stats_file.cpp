@@ -105,13 +105,12 @@ std::optional<StatsFault> ReadStatisticsPlayers(const std::string& path, std::in
 }
 
 door::Parsed<StatsHeader, StatsFault> InspectStatisticsFile(const std::string& path) {
-  platform::OpenFailure failure;
-  std::optional<platform::LockedFile> file = platform::LockedFile::Open(path, false, failure);
-  if (!file && failure.notFound) {
-    return {.fault = {9, std::string(kFileName) + " does not exist yet."}};
+  std::optional<platform::LockedFile> file;
+  if (auto fault = OpenLocked(path, false, file)) {
+    // Code 9 on opening is a file that is not there: before any run, here.
+    if (fault->code == 9) fault->message = std::string(kFileName) + " does not exist yet.";
+    return {.fault = std::move(*fault)};
   }
-  if (!file)
-    return {.fault = {10, "Cannot open " + std::string(kFileName) + ": " + failure.reason + "."}};
   LockedStore store(*file);
   return ReadStatsHeader(store);
 }
