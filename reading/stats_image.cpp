@@ -127,6 +127,36 @@ std::optional<StatsFault> AppendPlayer(StatsStore& store, std::int64_t size, Sta
   return std::nullopt;
 }
 
+// The save's checks on what it reads before the caller's record: the header's
+// damage checks, and that the file still holds a record at the caller's index.
+std::optional<StatsFault> CheckSaveTarget(const StatsHeader& disk, std::int64_t fileSize,
+                                          std::int32_t playerIndex) {
+  if (auto fault = CheckStatsHeader(disk, fileSize)) return fault;
+  if (playerIndex < 1 || playerIndex > disk.playerCount) {
+    return Damaged("it no longer holds the caller's record " + std::to_string(playerIndex));
+  }
+  return std::nullopt;
+}
+
+// What a save writes: the header and the caller's record.
+struct StatsWrite {
+  StatsHeader header;
+  PlayerRecord player;
+};
+
+// The run's changes added to the header and record on disk; a fault when the
+// record at the caller's index holds another name.
+std::optional<StatsFault> MergeChanges(const StatsHeader& disk, const PlayerRecord& diskPlayer,
+                                       const StatsChanges& changes, StatsWrite& write) {
+  if (diskPlayer.nameView() != changes.playerBefore.nameView()) {
+    return Damaged("record " + std::to_string(changes.playerIndex) +
+                   " no longer holds the caller's name");
+  }
+  write.header = MergeHeader(disk, changes);
+  write.player = MergePlayer(diskPlayer, changes);
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool BytesStore::ReadAt(std::int64_t offset, void* data, std::size_t size) {
@@ -254,26 +284,6 @@ void CountRun(StatsHeader& header, std::string_view today, std::int32_t todayNum
     header.timesToday = AddToCount(header.timesToday, 1);
   }
   header.timesInvoked = AddToCount(header.timesInvoked, 1);
-}
-
-std::optional<StatsFault> CheckSaveTarget(const StatsHeader& disk, std::int64_t fileSize,
-                                          std::int32_t playerIndex) {
-  if (auto fault = CheckStatsHeader(disk, fileSize)) return fault;
-  if (playerIndex < 1 || playerIndex > disk.playerCount) {
-    return Damaged("it no longer holds the caller's record " + std::to_string(playerIndex));
-  }
-  return std::nullopt;
-}
-
-std::optional<StatsFault> MergeChanges(const StatsHeader& disk, const PlayerRecord& diskPlayer,
-                                       const StatsChanges& changes, StatsWrite& write) {
-  if (diskPlayer.nameView() != changes.playerBefore.nameView()) {
-    return Damaged("record " + std::to_string(changes.playerIndex) +
-                   " no longer holds the caller's name");
-  }
-  write.header = MergeHeader(disk, changes);
-  write.player = MergePlayer(diskPlayer, changes);
-  return std::nullopt;
 }
 
 std::optional<StatsFault> SaveStats(StatsStore& store, const StatsChanges& changes) {

@@ -77,24 +77,10 @@ struct StatsChanges {
   bool None() const { return header == headerBefore && player == playerBefore && readings == 0; }
 };
 
-// The save's checks on what it reads before the caller's record: the header's
-// damage checks, and that the file still holds a record at the caller's index.
-std::optional<StatsFault> CheckSaveTarget(const StatsHeader& disk, std::int64_t fileSize,
-                                          std::int32_t playerIndex);
-
-// What a save writes: the header and the caller's record.
-struct StatsWrite {
-  StatsHeader header;
-  PlayerRecord player;
-};
-// The run's changes added to the header and record on disk as increments, so
-// that overlapping runs lose nothing; a fault when the record at the caller's
-// index holds another name.
-std::optional<StatsFault> MergeChanges(const StatsHeader& disk, const PlayerRecord& diskPlayer,
-                                       const StatsChanges& changes, StatsWrite& write);
-
-// The whole save: every check on what is stored, then the merged header and
-// record written back. Nothing is written on a fault.
+// The whole save: the header's damage checks, a record still at the caller's
+// index and holding the caller's name, then the run's changes added to the
+// header and record on disk as increments (so that overlapping runs lose
+// nothing) and both written back. Nothing is written on a fault.
 std::optional<StatsFault> SaveStats(StatsStore& store, const StatsChanges& changes);
 
 // A whole file taken apart: the header and records 1..playerCount (element 0
