@@ -99,7 +99,7 @@ int main() {
         Fail("load", fault);
       }
     }));
-    reading::CountReading(session, {.layout = 1, .score = 1});
+    reading::CountReading(session, {.score = 1});
 
     const std::string before = support::ReadFile(path);
     save.push_back(TimeMillis([&] {

@@ -39,8 +39,7 @@ void AnswerStep(door::DoorState& door, SessionState& session) {
   // can end the run, and a reading the log did not take is not counted, so
   // the log and the statistics agree however the run ends.
   if (LogAnswer(door, session.question, answer)) {
-    CountReading(session, {session.layoutNumber, session.deal.signifierChosen,
-                           session.deal.readingScore, analysis.matchedPhrase, analysis.topic});
+    CountReading(session, {session.deal.readingScore, analysis.matchedPhrase, analysis.topic});
   } else {
     // Noted for the operator; the caller still gets the answer.
     door::ErrorReport(door, 0,

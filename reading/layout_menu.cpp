@@ -9,6 +9,7 @@
 #include "reading/layout_definition.h"
 #include "reading/layout_file.h"
 #include "reading/layout_screen.h"
+#include "reading/reading_count.h"
 #include "reading/stats_reports.h"
 
 namespace reading {
@@ -108,6 +109,7 @@ void ChooseLayout(door::DoorState& door, SessionState& session) {
     session.layoutNumber = static_cast<int>(number);
     session.layoutFileName = "AUGURY.CL" + std::to_string(number);
     session.deckSize = number == 1 ? kMajorArcana : kCardCount;
+    CountLayoutChoice(session, session.layoutNumber);
     if (IsCelticCross(session.layoutNumber)) session.deckSize = AskDeckSize(door);
     break;
   }
@@ -136,12 +138,13 @@ void ChooseSignifier(door::DoorState& door, SessionState& session) {
     if (number < 1 || number > 12) continue;
     session.signifierChoice = static_cast<int>(number);
     session.signifierCard = kSignifierCards[number - 1];
-    session.deal.signifierChosen = session.signifierChoice;
+    CountSignifierChoice(session, session.signifierChoice);
     return;
   }
 }
 
 void ChooseDisplay(door::DoorState& door, SessionState& session) {
+  CountCallersQuestion(session);
   if (door.AnsiMode) {
     door::ColorPrint(door, Colour::LightGrey, Newline::No,
                      "Do you wish to display each card in ANSI? (Y/n/Q to Quit): ");

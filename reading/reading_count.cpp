@@ -4,15 +4,22 @@
 
 namespace reading {
 
+void CountLayoutChoice(SessionState& session, int layout) {
+  std::int32_t& total = session.statsHeader.layoutTotal(layout);
+  total = AddToCount(total, 1);
+}
+
+void CountSignifierChoice(SessionState& session, int signifier) {
+  std::int32_t& total = session.statsHeader.signifierTotal(signifier);
+  total = AddToCount(total, 1);
+}
+
+void CountCallersQuestion(SessionState& session) {
+  session.player.setTotalQuestions(AddToCount(session.player.totalQuestions(), 1));
+}
+
 void CountReading(SessionState& session, const ReadingRecord& reading) {
   StatsHeader& header = session.statsHeader;
-  if (reading.layout >= 1 && reading.layout <= kLayoutCount) {
-    header.layoutTotal(reading.layout) = AddToCount(header.layoutTotal(reading.layout), 1);
-  }
-  if (reading.signifier >= 1 && reading.signifier <= kSignifierCount) {
-    header.signifierTotal(reading.signifier) =
-        AddToCount(header.signifierTotal(reading.signifier), 1);
-  }
   const std::int32_t asked = header.questionsAsked;
   header.questionsAsked = AddToCount(asked, 1);
   // A reading the full question count cannot take adds no score either.
@@ -20,7 +27,6 @@ void CountReading(SessionState& session, const ReadingRecord& reading) {
   header.SetScoreAverage();
   header.PushTopic(RecentTopic::Of(reading.topic, session.currentPlayer));
   CountSentenceType(header, reading.matchedPhrase);
-  session.player.setTotalQuestions(AddToCount(session.player.totalQuestions(), 1));
   ++session.unsavedReadings;
 }
 

@@ -15,7 +15,6 @@ struct DealState {
   std::string usedCards = std::string(kCardCount, ' ');  // 'X' for each card dealt
   int readingScore = 0;
   std::string currentMeaning;  // the meaning of the card shown last
-  int signifierChosen = 0;     // this reading's signifier in menu order; 0 when none
 };
 
 // The reading program's one record for the run.

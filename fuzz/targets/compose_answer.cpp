@@ -1,10 +1,9 @@
 // Answer composition and the count of the reading it answers, on a statistics
 // header decoded from the input: the answer is never empty; counting changes
-// only the question count, score sum and average, the layout's and the
-// signifier's totals, the recent topics and the sentence-type counters; the
-// newest topic is the question's topic (cut or padded to 36 bytes) with the
-// player number, the older ones move down by one; and at least one sentence
-// counter goes up by one, never past 2147483647.
+// only the question count, score sum and average, the recent topics and the
+// sentence-type counters; the newest topic is the question's topic (cut or
+// padded to 36 bytes) with the player number, the older ones move down by one;
+// and at least one sentence counter goes up by one, never past 2147483647.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -34,10 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(!answer.empty());
   const reading::QuestionAnalysis analysis =
       reading::AnalyseQuestion(reading::NormaliseQuestion(question));
-  const int layout = 1 + static_cast<int>(static_cast<unsigned>(player) % 5);
-  const int signifier = static_cast<int>(static_cast<unsigned>(player) % 13);  // 0: none
-  reading::CountReading(session,
-                        {layout, signifier, score, analysis.matchedPhrase, analysis.topic});
+  reading::CountReading(session, {score, analysis.matchedPhrase, analysis.topic});
   const StatsHeader& header = session.statsHeader;
 
   // Everything else is as it was.
@@ -45,20 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   others.questionsAsked = before.questionsAsked;
   others.scoreSum = before.scoreSum;
   others.scoreAverage = before.scoreAverage;
-  others.layoutTotals = before.layoutTotals;
-  others.signifierTotals = before.signifierTotals;
   others.recentTopics = before.recentTopics;
   others.sentenceTotals = before.sentenceTotals;
   FUZZ_CHECK(others == before);
-  for (int n = 1; n <= reading::kLayoutCount; ++n) {
-    FUZZ_CHECK(header.layoutTotal(n) == (n == layout ? reading::AddToCount(before.layoutTotal(n), 1)
-                                                     : before.layoutTotal(n)));
-  }
-  for (int n = 1; n <= reading::kSignifierCount; ++n) {
-    FUZZ_CHECK(header.signifierTotal(n) == (n == signifier
-                                                ? reading::AddToCount(before.signifierTotal(n), 1)
-                                                : before.signifierTotal(n)));
-  }
   FUZZ_CHECK(header.questionsAsked == reading::AddToCount(before.questionsAsked, 1));
   FUZZ_CHECK(header.questionsAsked <= 0 ||
              header.scoreAverage == header.scoreSum / header.questionsAsked);

@@ -103,7 +103,7 @@ TEST(ComposeAnswer, TheReadingCountsTypeAndTopicInTheHeader) {
   session.currentPlayer = 12;
   const auto count = [&](const std::string& question) {
     const QuestionAnalysis a = AnalyseQuestion(NormaliseQuestion(question));
-    CountReading(session, {.layout = 1, .matchedPhrase = a.matchedPhrase, .topic = a.topic});
+    CountReading(session, {.matchedPhrase = a.matchedPhrase, .topic = a.topic});
   };
   count("Will I be rich?");
   const StatsHeader& header = session.statsHeader;

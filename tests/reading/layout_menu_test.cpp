@@ -51,8 +51,7 @@ TEST_F(LayoutMenuTest, AnswersOtherThanOneToFiveRepeatThePromptWithoutRedrawing)
   EXPECT_EQ(session.layout.positionCount, 21);
   EXPECT_EQ(Count("Chose the layout you wish to use:"), 1);
   EXPECT_EQ(Count("Your Choice (Q to Quit): "), 5);
-  // The choice is counted with the reading, once it is logged.
-  EXPECT_EQ(session.statsHeader, StatsHeader{});
+  for (int n = 1; n <= 5; ++n) EXPECT_EQ(session.statsHeader.layoutTotal(n), n == 2 ? 1 : 0);
 }
 
 TEST_F(LayoutMenuTest, EachLayoutSetsItsFileAndDeck) {
@@ -71,6 +70,7 @@ TEST_F(LayoutMenuTest, EachLayoutSetsItsFileAndDeck) {
     EXPECT_EQ(session.layoutNumber, c.layout) << c.keys;
     EXPECT_EQ(session.deckSize, c.deck) << c.keys;
     EXPECT_EQ(session.layoutFileName, "AUGURY.CL" + std::to_string(c.layout));
+    EXPECT_EQ(session.statsHeader.layoutTotal(c.layout), 1) << c.keys;
     EXPECT_EQ(session.deal.usedCards, std::string(78, ' '));
   }
   EXPECT_EQ(Count("Would you like to use the full deck, including the minor arcana? (Y/n): "), 3);
@@ -103,8 +103,7 @@ TEST_F(LayoutMenuTest, SignifierAnswersOtherThanOneToTwelveRepeatThePrompt) {
   ChooseSignifier(door, session);
   EXPECT_EQ(session.signifierChoice, 12);
   EXPECT_EQ(session.signifierCard, 78);
-  EXPECT_EQ(session.deal.signifierChosen, 12);
-  EXPECT_EQ(session.statsHeader, StatsHeader{});
+  EXPECT_EQ(session.statsHeader.signifierTotal(12), 1);
   EXPECT_EQ(Count("Choose your signifier (Q to Quit): "), 4);
   EXPECT_EQ(Count("12 - Kings of Wands      - For a dark and/or dangerous mature man."), 1);
   EXPECT_EQ(Count("Read the decriptions"), 1);
@@ -118,7 +117,7 @@ TEST_F(LayoutMenuTest, SignifierTableMapsToCards) {
     ChooseLayout(door, session);
     ChooseSignifier(door, session);
     EXPECT_EQ(session.signifierCard, cards[choice - 1]) << choice;
-    EXPECT_EQ(session.deal.signifierChosen, choice);
+    EXPECT_EQ(session.statsHeader.signifierTotal(choice), 1);
   }
 }
 
@@ -142,7 +141,7 @@ TEST_F(LayoutMenuTest, OnlyExactlyNSaysNoToColourPictures) {
     ChooseLayout(door, session);
     ChooseDisplay(door, session);
     EXPECT_EQ(session.cardsInAnsi, c.colour) << c.answer;
-    EXPECT_EQ(session.player.totalQuestions(), 0) << "counted with the reading";
+    EXPECT_EQ(session.player.totalQuestions(), 1);
   }
   EXPECT_EQ(Count("Do you wish to display each card in ANSI? (Y/n/Q to Quit): "), 6);
 }
@@ -154,10 +153,10 @@ TEST_F(LayoutMenuTest, WithoutAnsiTheDisplayQuestionIsNotAsked) {
   ChooseDisplay(door, session);
   EXPECT_FALSE(session.cardsInAnsi);
   EXPECT_EQ(Count("Do you wish"), 0);
-  EXPECT_EQ(session.player.totalQuestions(), 0) << "counted with the reading";
+  EXPECT_EQ(session.player.totalQuestions(), 1);
 }
 
-TEST_F(LayoutMenuTest, QuitAtEveryPromptEndsTheSessionAndCountsNoReading) {
+TEST_F(LayoutMenuTest, QuitAtEveryPromptEndsTheSessionAndSavesTheCount) {
   for (const char* keys : {"q\r", "Q\r", "5\r\rq\r", "3\rq\r", "5\r\r4\rQ\r"}) {
     session = SessionState{};
     LoadStatistics(door, session);
@@ -168,12 +167,9 @@ TEST_F(LayoutMenuTest, QuitAtEveryPromptEndsTheSessionAndCountsNoReading) {
               std::string::npos);
     SessionState reloaded;
     LoadStatistics(door, reloaded);
-    // A reading is counted, choices and all, only once its answer is logged.
-    EXPECT_EQ(reloaded.player.totalQuestions(), before) << keys;
-    EXPECT_EQ(reloaded.statsHeader.layoutTotals, session.statsHeader.layoutTotals) << keys;
-    EXPECT_EQ(reloaded.statsHeader.layoutTotals, decltype(StatsHeader::layoutTotals){}) << keys;
-    EXPECT_EQ(reloaded.statsHeader.signifierTotals, decltype(StatsHeader::signifierTotals){})
-        << keys;
+    // The question is counted once the layout and signifier are chosen.
+    const bool counted = std::string(keys) == "3\rq\r" || std::string(keys) == "5\r\r4\rQ\r";
+    EXPECT_EQ(reloaded.player.totalQuestions(), before + (counted ? 1 : 0)) << keys;
   }
 }
 

@@ -136,13 +136,13 @@ TEST_F(ProgramFlowTest, CountReadingKeepsTheAverageOfTheClampedScores) {
   EXPECT_EQ(ClampScore(-7), -2);
   EXPECT_EQ(ClampScore(1), 1);
   SessionState counted;
-  for (const int score : {2, -1, -2}) CountReading(counted, {.layout = 1, .score = score});
+  for (const int score : {2, -1, -2}) CountReading(counted, {.score = score});
   StatsHeader& header = counted.statsHeader;
   EXPECT_EQ(header.scoreSum, -1);
   EXPECT_EQ(header.questionsAsked, 3);
   EXPECT_EQ(header.scoreAverage, 0);  // -1 / 3 truncates toward zero
   header.questionsAsked = -1;         // a wrapped counter
-  CountReading(counted, {.layout = 1});
+  CountReading(counted, {});
   EXPECT_EQ(header.scoreAverage, 0);
 }
 

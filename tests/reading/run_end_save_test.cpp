@@ -88,7 +88,6 @@ TEST_F(RunEndSaveTest, AHangUpAnywhereInTheAnswerLeavesTheLogAndTheCountsAgreein
     SessionState reading = dealt;
     reading.question = "Will I be rich?";
     reading.layoutNumber = 2;
-    reading.deal.signifierChosen = 4;
     reading.deal.readingScore = 1;
     LoadStatistics(remote, reading);
     const door::ExitHook save(remote, [&] { SaveStatistics(remote, reading); });
@@ -103,11 +102,11 @@ TEST_F(RunEndSaveTest, AHangUpAnywhereInTheAnswerLeavesTheLogAndTheCountsAgreein
     const int logged = log.find("\r\nQ: Will I be rich?\r\n") != std::string::npos ? 1 : 0;
     const StatsContents disk = OnDisk();
     EXPECT_EQ(disk.header.questionsAsked, logged) << round;
-    EXPECT_EQ(disk.header.layoutTotal(2), logged) << round;
-    EXPECT_EQ(disk.header.signifierTotal(4), logged) << round;
     EXPECT_EQ(disk.header.scoreSum, logged) << round;
     EXPECT_EQ(disk.header.recentTopic(1).Asker(), logged) << round;
-    EXPECT_EQ(disk.players.at(1).totalQuestions(), logged) << round;
+    // The choices were counted when they were made, before the answer step.
+    EXPECT_EQ(disk.header.layoutTotals, decltype(disk.header.layoutTotals){}) << round;
+    EXPECT_EQ(disk.players.at(1).totalQuestions(), 0) << round;
     EXPECT_EQ(disk.header.timesInvoked, 1) << "the run itself is always saved; " << round;
     return logged;
   };

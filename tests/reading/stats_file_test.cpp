@@ -63,8 +63,10 @@ class StatsFileTest : public ::testing::Test {
 
 // A reading as the answer step counts it.
 void AddReading(SessionState& session, int layout, int score, std::string_view topic) {
-  CountReading(session,
-               {.layout = layout, .signifier = 1, .score = score, .topic = std::string(topic)});
+  CountLayoutChoice(session, layout);
+  CountSignifierChoice(session, 1);
+  CountCallersQuestion(session);
+  CountReading(session, {.score = score, .topic = std::string(topic)});
 }
 
 TEST_F(StatsFileTest, TheFirstRunCreatesTheFileWithTheCallerAsRecordOne) {

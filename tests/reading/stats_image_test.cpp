@@ -55,11 +55,11 @@ TEST(StatsCounts, AReadingAtTheTopCountsNoMoreAndKeepsTheAverage) {
   SessionState session;
   session.statsHeader.questionsAsked = kTop - 1;
   session.statsHeader.scoreSum = kTop - 1;
-  CountReading(session, {.layout = 1, .score = 2});
+  CountReading(session, {.score = 2});
   EXPECT_EQ(session.statsHeader.questionsAsked, kTop);
   EXPECT_EQ(session.statsHeader.scoreSum, kTop);
   EXPECT_EQ(session.statsHeader.scoreAverage, 1);
-  CountReading(session, {.layout = 1, .score = -2});
+  CountReading(session, {.score = -2});
   EXPECT_EQ(session.statsHeader.questionsAsked, kTop);
   EXPECT_EQ(session.statsHeader.scoreSum, kTop) << "an uncounted reading adds no score";
   EXPECT_EQ(session.statsHeader.scoreAverage, 1);
@@ -221,7 +221,10 @@ StatsChanges OneReading(const std::string& bytes, std::int32_t index) {
   session.player = contents.players.at(static_cast<size_t>(index));
   CountRun(session.statsHeader, "12-10-1992", 2448967);
   session.player.setTimesIn(AddToCount(session.player.timesIn(), 1));
-  CountReading(session, {.layout = 1, .signifier = 12, .score = 2, .topic = " A TOPIC "});
+  CountLayoutChoice(session, 1);
+  CountSignifierChoice(session, 12);
+  CountCallersQuestion(session);
+  CountReading(session, {.score = 2, .topic = " A TOPIC "});
   return {index,
           contents.header,
           session.statsHeader,
