@@ -11,6 +11,7 @@
 #include "reading/door_identity.h"
 #include "reading/layout_file.h"
 #include "reading/stats_image.h"
+#include "reading/stats_store.h"
 
 namespace reading {
 
@@ -93,17 +94,18 @@ void CheckStatistics(SystemProbe& probe, CheckReport& report) {
   if (door::FileExists(name)) {
     platform::FileFault fault;
     const std::string path = door::FindFile(name);
-    if (const auto bytes = probe.Read(path, fault)) {
-      const auto contents = ParseStatsFile(*bytes);
-      if (contents.ok()) {
-        const StatsHeader& header = contents.value.header;
-        report.Note(name, std::to_string(header.Get(StatsHeader::kPlayerCount)) + " players, " +
-                              std::to_string(header.Get(StatsHeader::kQuestionsAsked)) +
-                              " readings, " +
-                              std::to_string(header.Get(StatsHeader::kTimesInvoked)) +
-                              " runs; not damaged");
+    if (const auto bytes = probe.Read(path, fault); bytes && bytes->empty()) {
+      report.Note(name, "empty: the next caller gives it its first contents");
+    } else if (bytes) {
+      // The door's own header checks, on the bytes read.
+      BytesStore store(*bytes);
+      const auto header = ReadStatsHeader(store);
+      if (header.ok()) {
+        report.Note(name, std::to_string(header.value.playerCount) + " players, " +
+                              std::to_string(header.value.questionsAsked) + " readings, " +
+                              std::to_string(header.value.timesInvoked) + " runs; not damaged");
       } else {
-        report.Problem(name, contents.fault.message + " The door would end with code 9",
+        report.Problem(name, header.fault.message + " The door would end with code 9",
                        "move it aside (mv AUGURY.STS AUGURY.BAD); the next caller starts a "
                        "fresh one");
       }
