@@ -238,6 +238,23 @@ TEST_F(BbsdevStart, DoorfileNamingBbsdevDrpAndTheCommandLinesLine) {
   EXPECT_EQ(state.CallerName, "STAR GAZER");
 }
 
+// CONSOLE=NO gives up the local console at start-up, in any letter case.
+TEST_F(BbsdevStart, ConsoleNoLeavesTheConsole) {
+  Write("BBSDEV.DRP", Join(Lines()));
+  struct Case {
+    const char* value;
+    bool shown;
+  } cases[] = {{"NO", false}, {" no ", false}, {"AUTO", true}, {"", true}};
+  for (const Case& c : cases) {
+    Write("VEILCARD.CFG", "DOORFILE=BBSDEV.DRP\r\nCONSOLE=" + std::string(c.value) + "\r\n");
+    platform::TestPlatform machine;
+    machine.SetUnixSeconds(kNow);
+    DoorState state(machine);
+    EXPECT_EQ(Start(state), -1);
+    EXPECT_EQ(machine.LocalConsoleShown(), c.shown) << c.value;
+  }
+}
+
 TEST_F(BbsdevStart, ALocalSessionKeepsTheFilesTime) {
   Write("VEILCARD.CFG", "DOORFILE=BBSDEV.DRP\r\n");
   std::vector<std::string> lines = Lines();

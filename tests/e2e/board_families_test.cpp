@@ -425,3 +425,32 @@ TEST_F(BoardFamilies, CharsetAutoTellsAUtf8TerminalFromACp437One) {
 
 }  // namespace
 }  // namespace e2e
+
+namespace e2e {
+namespace {
+
+// A board started in a terminal passes the door its socket but leaves it its
+// standard input and output. With CONSOLE=NO the door draws nothing there and
+// never changes the terminal's mode, during the call or after it.
+TEST_F(BoardFamilies, ConsoleNoLeavesTheBoardsTerminalAlone) {
+  Loopback board;
+  const auto [client, boardSide] = board.ConnectCaller();
+  ASSERT_GE(boardSide, 0);
+  WriteBytes(dir_ / "DOOR32.SYS", Door32Sys(2, kDoorSocket));
+  Configure("DOORFILE=DOOR32.SYS\r\nCONSOLE=NO\r\n");
+  PtySession door(Options({{boardSide, kDoorSocket}}));
+  door.UseLineDescriptor(client);
+  const termios before = door.ConsoleMode();
+  ASSERT_TRUE(door.Start(VEILCARD_BINARY, {"VEILCARD.CFG"}));
+  ::close(boardSide);
+  ASSERT_NO_FATAL_FAILURE(PlayOneReading({door}));
+  EXPECT_TRUE(SameMode(door.ConsoleMode(), before)) << "the terminal stays as it was";
+  const auto end = Quit({door});
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(end->code, 0);
+  EXPECT_TRUE(SameMode(door.ConsoleMode(), before));
+  EXPECT_EQ(door.ConsoleOutput(), "") << "nothing drawn on the board's terminal";
+}
+
+}  // namespace
+}  // namespace e2e
