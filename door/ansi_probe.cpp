@@ -14,7 +14,7 @@ constexpr std::int64_t kWaitMillis = 250;
 // How long the character-set question waits for its report: long enough for a
 // caller a second away; only a terminal that never answers waits it out, a
 // near one goes on as soon as its report is in.
-constexpr std::int64_t kReportWaitMillis = 1500;
+constexpr std::int64_t kReportWaitMillis = 2000;
 // When a wait ends early with nothing on the line (a local key is waiting), the
 // next wait starts after this pause, so the probe never spins.
 constexpr std::int64_t kPauseMillis = 10;

@@ -3,7 +3,8 @@
 // local session (port text LOCAL), standard I/O with no descriptor, or a socket
 // or serial handle on a descriptor of 0 or more named in the port text, never
 // a line of the command line. A file it refuses names the line at fault
-// ("line N: ...", N from 1 to 20) and gives neither a record nor a line. The
+// ("line N: ...", N from 1; a field's fault within the 19 lines, the file's
+// encoding anywhere in it) and gives neither a record nor a line. The
 // same bytes read at the same moment always give the same result.
 #include <string>
 
@@ -18,12 +19,13 @@ void CheckFault(const std::string& fault) {
   FUZZ_CHECK(fault.starts_with("line "));
   std::size_t at = 5;
   int number = 0;
-  while (at < fault.size() && fault[at] >= '0' && fault[at] <= '9') {
+  while (at < fault.size() && fault[at] >= '0' && fault[at] <= '9' && number < 100000000) {
     number = number * 10 + (fault[at] - '0');
-    if (number > 20) break;
     ++at;
   }
-  FUZZ_CHECK(number >= 1 && number <= 20);
+  FUZZ_CHECK(number >= 1);
+  const bool encoding = fault.ends_with("not valid UTF-8") || fault.ends_with("end the line");
+  FUZZ_CHECK(encoding || number <= 20);
   FUZZ_CHECK(fault.compare(at, 2, ": ") == 0);
 }
 
@@ -42,8 +44,8 @@ std::string PortTextOf(const door::LineHandoff& line) {
       FUZZ_CHECK(line.descriptor >= 0);
       return "HANDLE:" + std::to_string(line.descriptor);
     default:
-      fuzz::Fail("a BBSDEV.DRP line is local, standard I/O, a socket or a serial handle",
-                 __FILE__, __LINE__);
+      fuzz::Fail("a BBSDEV.DRP line is local, standard I/O, a socket or a serial handle", __FILE__,
+                 __LINE__);
   }
 }
 
@@ -52,7 +54,8 @@ std::string PortTextOf(const door::LineHandoff& line) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes = fuzz::Bytes(data, size);
   const door::BbsdevReading reading = door::ReadBbsdevDrp(bytes, kNow);
-  FUZZ_CHECK(reading == door::ReadBbsdevDrp(bytes, kNow));
+  const door::BbsdevReading again = door::ReadBbsdevDrp(bytes, kNow);
+  FUZZ_CHECK(reading.value == again.value && reading.fault == again.fault);
   if (!reading.ok()) {
     CheckFault(reading.fault);
     FUZZ_CHECK(reading.value == door::BbsdevCall{});

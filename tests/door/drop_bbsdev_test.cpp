@@ -125,6 +125,7 @@ TEST(ReadBbsdevDrp, EachRefusalNamesTheLineAndWhy) {
       {With(4, "\xed\xa0\x80"), "line 4: not valid UTF-8"},
       {With(4, "Star\rGazer"), "line 4: a CR that does not end the line"},
       {Join(Lines(), "\r"), "line 1: a CR that does not end the line"},
+      {Join(Lines()) + "later\rline\r\n", "line 20: a CR that does not end the line"},
       {With(1, "2.0"), "line 1: version 2.0 is not a 1.x version"},
       {With(1, "0.9"), "line 1: version 0.9 is not a 1.x version"},
       {With(1, "1"), "line 1: version \"1\" is not a version number"},
