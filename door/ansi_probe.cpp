@@ -45,8 +45,8 @@ std::string CollectReply(DoorState& door) {
 }
 
 // Takes the first complete cursor-position report (ESC [ row ; col R) out of
-// the reply, dropping everything before it; its column, or nullopt when the
-// reply holds no complete report.
+// the reply, leaving whatever else came; its column, or nullopt when the reply
+// holds no complete report.
 std::optional<int> TakeReport(std::string& reply) {
   for (size_t at = reply.find("\x1b["); at != std::string::npos; at = reply.find("\x1b[", at + 1)) {
     const size_t semicolon = reply.find_first_not_of("0123456789", at + 2);
@@ -56,7 +56,7 @@ std::optional<int> TakeReport(std::string& reply) {
     int column = 0;
     for (const char d : reply.substr(semicolon + 1, std::min<size_t>(end - semicolon - 1, 4)))
       column = column * 10 + (d - '0');
-    reply.erase(0, end + 1);
+    reply.erase(at, end + 1 - at);
     return column;
   }
   return std::nullopt;
@@ -96,6 +96,8 @@ bool Utf8Probe(DoorState& door) {
       }
     }
   }
+  // Keys typed meanwhile are the caller's type-ahead.
+  line.heldInput += reply;
   CallerSend(door, "\r  \r");
   return column == 2;
 }

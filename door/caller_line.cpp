@@ -78,6 +78,11 @@ void CallerSend(DoorState& door, std::string_view bytes) {
 
 int CallerReadByte(DoorState& door) {
   CallerLine& line = door.callerLine;
+  if (!line.heldInput.empty()) {
+    const auto held = static_cast<unsigned char>(line.heldInput.front());
+    line.heldInput.erase(0, 1);
+    return held;
+  }
   for (int count = 0; count < kMostBytesPerRead; ++count) {
     int byte = door.io.LineReadByte();
     if (byte < 0) return -1;

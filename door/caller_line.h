@@ -29,6 +29,9 @@ struct CallerLine {
   bool afterCr = false;         // the last byte read was CR
   // Cursor-position requests sent whose reports have not come back yet.
   int cursorReportsOwed = 0;
+  // What the caller typed while the door waited for a terminal's report: read
+  // before anything new on the line.
+  std::string heldInput;
   TelnetFilter telnetFilter;
 };
 

@@ -72,7 +72,14 @@ void LinuxConsole::Leave() {
 
 void LinuxConsole::Restore(const char* goodbye) {
   Write(goodbye);
-  if (saved_) tcsetattr(STDIN_FILENO, TCSANOW, &*saved_);
+  if (saved_) {
+    // Only the door's own changes are undone: a terminal another door shares
+    // keeps what that door did to it.
+    termios now{};
+    const termios back =
+        tcgetattr(STDIN_FILENO, &now) == 0 ? UndoChanges(now, *saved_, raw_) : *saved_;
+    tcsetattr(STDIN_FILENO, TCSANOW, &back);
+  }
   ForgetTerminal(STDIN_FILENO);
   saved_.reset();
   terminal_ = false;

@@ -255,6 +255,20 @@ TEST_F(CallerLineTest, ALateAnswerToTheAnsiProbeNeverDecidesTheCharacterSet) {
   EXPECT_EQ(door.callerLine.cursorReportsOwed, 0);
 }
 
+// What the caller types while the door waits for the report is kept for the
+// next prompt.
+TEST_F(CallerLineTest, KeysTypedDuringTheProbeAreKept) {
+  door.callerLine = CallerLine{};
+  door.AnsiMode = true;
+  io.QueueLineBytes("ja", After(100));
+  io.QueueLineBytes(B("ne\x1b[5;2Rdoe\r"), After(300));
+  SettleCharset(door);
+  EXPECT_TRUE(door.callerLine.utf8);
+  std::string keys;
+  for (int poll = 0; poll < 10; ++poll) keys += GetKey(door);
+  EXPECT_EQ(keys, "janedoe\r");
+}
+
 // A report that comes after the probe gave up is never read as keys.
 TEST_F(CallerLineTest, AReportAfterTheProbeGaveUpIsNoKey) {
   door.callerLine = CallerLine{};
