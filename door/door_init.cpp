@@ -68,8 +68,9 @@ void TakeConfig(DoorState& door, const DoorConfig& config) {
   door.SysopName = values.sysopName;
   door.callerLine.telnetChoice = TelnetChoiceOf(config.telnet);
   door.callerLine.charset = CharsetOf(config.charset);
-  // CONSOLE=NO: the terminal the door was started in stays the board's own.
-  if (UpperCase(TrimBoth(config.console)) == "NO") door.io.LeaveConsole();
+  // CONSOLE=NO: the terminal the door was started in stays the board's own. A
+  // local start from the command line is the operator at that terminal.
+  if (UpperCase(TrimBoth(config.console)) == "NO" && !door.LocalMode) door.io.LeaveConsole();
 }
 
 // Takes the caller from the drop file. True when the drop file says the caller

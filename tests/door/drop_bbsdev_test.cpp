@@ -254,6 +254,13 @@ TEST_F(BbsdevStart, ConsoleNoLeavesTheConsole) {
     EXPECT_EQ(Start(state), -1);
     EXPECT_EQ(machine.LocalConsoleShown(), c.shown) << c.value;
   }
+  // A local start is the operator at the terminal: the console stays.
+  Write("VEILCARD.CFG", "CONSOLE=NO\r\n");
+  platform::TestPlatform machine;
+  DoorState state(machine);
+  machine.QueueLocalKeys("\r");
+  EXPECT_EQ(ExitCodeOf([&] { DoorInit(state, "LOCAL"); }), -1);
+  EXPECT_TRUE(machine.LocalConsoleShown());
 }
 
 TEST_F(BbsdevStart, ALocalSessionKeepsTheFilesTime) {
