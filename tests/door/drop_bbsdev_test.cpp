@@ -255,7 +255,7 @@ TEST_F(BbsdevStart, ConsoleNoLeavesTheConsole) {
     EXPECT_EQ(machine.LocalConsoleShown(), c.shown) << c.value;
   }
   // A local start is the operator at the terminal: the console stays.
-  Write("VEILCARD.CFG", "CONSOLE=NO\r\n");
+  Write("VEILCARD.CFG", "SYSOPF=Sam\r\nSYSOPL=Sysop\r\nCONSOLE=NO\r\n");
   platform::TestPlatform machine;
   DoorState state(machine);
   machine.QueueLocalKeys("\r");
