@@ -1,4 +1,5 @@
 // The program entry: a Linux machine, the door kit and the reading program.
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -31,6 +32,8 @@ int Run(int argc, char** argv) {
     reading::CheckDataFiles(door);
     if (!line.fault.empty()) door::DetailedErrorReport(door, 1, "DoorInit SUB.", line.fault + ".");
     door.lineHandoff = line.line;
+    // Boards that write BBSDEV.DRP name it in the environment.
+    if (const char* drop = std::getenv("BBSDEV_DRP")) door.bbsdevDropFile = drop;
     door::DoorInit(door, line.text);
     reading::RunProgram(door, session);
   });

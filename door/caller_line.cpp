@@ -5,6 +5,7 @@
 #include "door/drop/fields.h"
 #include "door/text.h"
 #include "platform/cp437.h"
+#include "platform/cp437_ascii.h"
 
 namespace door {
 
@@ -12,6 +13,7 @@ namespace {
 
 constexpr int kMostBytesPerRead = 4096;
 constexpr std::string_view kClearAndHome = "\x1b[2J\x1b[H";
+constexpr int kDelete = 127;
 
 }  // namespace
 
@@ -20,13 +22,6 @@ TelnetChoice TelnetChoiceOf(std::string_view value) {
   if (word == "YES") return TelnetChoice::kYes;
   if (word == "NO") return TelnetChoice::kNo;
   return TelnetChoice::kAuto;
-}
-
-Charset CharsetOf(std::string_view value) {
-  const std::string word = UpperCase(TrimBoth(std::string(value)));
-  if (word == "UTF8" || word == "UTF-8") return Charset::kUtf8;
-  if (word == "AUTO") return Charset::kAuto;
-  return Charset::kCp437;
 }
 
 void StartCallerLine(DoorState& door) {
@@ -42,17 +37,13 @@ void SettleCharset(DoorState& door) {
   CallerLine& line = door.callerLine;
   if (line.charsetSettled) return;
   line.charsetSettled = true;
-  switch (line.charset) {
-    case Charset::kCp437:
-      break;
-    case Charset::kUtf8:
-      line.utf8 = true;
-      break;
-    case Charset::kAuto:
-      // Only a terminal that answers cursor-position requests can be asked.
-      line.utf8 = line.directDropFile && door.AnsiMode && Utf8Probe(door);
-      break;
-  }
+  Charset charset = line.charset;
+  if (charset == Charset::kAuto && line.dropCharset) charset = *line.dropCharset;
+  // Only a terminal that answers cursor-position requests can be asked.
+  if (charset == Charset::kAuto)
+    charset = door.AnsiMode && Utf8Probe(door) ? Charset::kUtf8 : Charset::kCp437;
+  line.utf8 = charset == Charset::kUtf8;
+  line.ascii = charset == Charset::kAscii;
 }
 
 std::string EncodeForCaller(const CallerLine& line, bool ansiMode, std::string_view bytes) {
@@ -61,10 +52,13 @@ std::string EncodeForCaller(const CallerLine& line, bool ansiMode, std::string_v
   for (const char c : bytes) {
     const auto byte = static_cast<unsigned char>(c);
     if (c == '\f') {
-      if (!line.utf8) encoded += c;
-      if (line.utf8 || ansiMode) encoded += kClearAndHome;
+      // A caller without ANSI is never sent an escape sequence.
+      if (!line.utf8 || !ansiMode) encoded += c;
+      if (ansiMode) encoded += kClearAndHome;
     } else if (line.utf8 && byte >= 128) {
       encoded += platform::Cp437Glyph(byte);
+    } else if (line.ascii && byte >= 128) {
+      encoded += platform::Cp437Ascii(byte);
     } else {
       encoded += c;
     }
@@ -74,7 +68,8 @@ std::string EncodeForCaller(const CallerLine& line, bool ansiMode, std::string_v
 
 void CallerSend(DoorState& door, std::string_view bytes) {
   const CallerLine& line = door.callerLine;
-  if (!line.utf8 && !line.telnet && (!door.AnsiMode || bytes.find('\f') == bytes.npos)) {
+  if (!line.utf8 && !line.ascii && !line.telnet &&
+      (!door.AnsiMode || bytes.find('\f') == bytes.npos)) {
     door.io.LineSend(bytes);  // code page 437 as it is, the usual case
     return;
   }
@@ -83,6 +78,11 @@ void CallerSend(DoorState& door, std::string_view bytes) {
 
 int CallerReadByte(DoorState& door) {
   CallerLine& line = door.callerLine;
+  if (!line.heldInput.empty()) {
+    const auto held = static_cast<unsigned char>(line.heldInput.front());
+    line.heldInput.erase(0, 1);
+    return held;
+  }
   for (int count = 0; count < kMostBytesPerRead; ++count) {
     int byte = door.io.LineReadByte();
     if (byte < 0) return -1;
@@ -93,8 +93,10 @@ int CallerReadByte(DoorState& door) {
       if (byte < 0) continue;
     }
     // Every byte of a UTF-8 character beyond ASCII is 128 or more.
-    if (line.utf8 && byte >= 128) continue;
+    if ((line.utf8 || line.ascii) && byte >= 128) continue;
     if (byte == 0) return byte;
+    // Most terminals send DEL for their Backspace key; the door's rubout is BS.
+    if (byte == kDelete) return '\b';
     const bool afterCr = line.afterCr;
     line.afterCr = byte == '\r';
     return byte == '\n' && !afterCr ? '\r' : byte;

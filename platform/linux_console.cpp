@@ -36,8 +36,24 @@ LinuxConsole::LinuxConsole() {
   termios settings{};
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || tcgetattr(STDIN_FILENO, &settings) != 0)
     return;
-  saved_ = settings;
+  terminal_ = true;
   renderer_ = TerminalRenderer(ConsoleGlyphSet());
+}
+
+LinuxConsole::~LinuxConsole() {
+  if (!saved_) return;
+  Refresh();
+  Restore(NormalGoodbye(renderer_).c_str());
+}
+
+void LinuxConsole::Take() {
+  if (!terminal_ || saved_) return;
+  termios settings{};
+  if (tcgetattr(STDIN_FILENO, &settings) != 0) {
+    terminal_ = false;
+    return;
+  }
+  saved_ = settings;
   MeasureTerminal();
   RememberTerminal(STDIN_FILENO, settings, kGoodbye);
   MakeRaw(settings);
@@ -45,25 +61,32 @@ LinuxConsole::LinuxConsole() {
   tcsetattr(STDIN_FILENO, TCSANOW, &raw_);
 }
 
-LinuxConsole::~LinuxConsole() {
-  if (!IsInteractive()) return;
-  Refresh();
-  Restore(NormalGoodbye(renderer_).c_str());
+void LinuxConsole::GoHeadless() {
+  Leave();
 }
 
-void LinuxConsole::GoHeadless() {
-  if (IsInteractive()) Restore(kHandOver);
+void LinuxConsole::Leave() {
+  if (saved_) Restore(kHandOver);
+  terminal_ = false;
 }
 
 void LinuxConsole::Restore(const char* goodbye) {
   Write(goodbye);
-  if (saved_) tcsetattr(STDIN_FILENO, TCSANOW, &*saved_);
+  if (saved_) {
+    // Only the door's own changes are undone: a terminal another door shares
+    // keeps what that door did to it.
+    termios now{};
+    const termios back =
+        tcgetattr(STDIN_FILENO, &now) == 0 ? UndoChanges(now, *saved_, raw_) : *saved_;
+    tcsetattr(STDIN_FILENO, TCSANOW, &back);
+  }
   ForgetTerminal(STDIN_FILENO);
   saved_.reset();
+  terminal_ = false;
 }
 
 bool LinuxConsole::ReclaimIfContinued() {
-  if (!TakeContinued() || !IsInteractive()) return false;
+  if (!TakeContinued() || !saved_) return false;
   tcsetattr(STDIN_FILENO, TCSANOW, &raw_);
   renderer_.Invalidate();
   return true;
@@ -71,6 +94,7 @@ bool LinuxConsole::ReclaimIfContinued() {
 
 void LinuxConsole::Refresh() {
   if (!IsInteractive()) return;
+  Take();
   ReclaimIfContinued();
   if (TakeWindowChange()) MeasureTerminal();
   Write(renderer_.Render(screen_));
@@ -99,6 +123,7 @@ void LinuxConsole::Write(const std::string& bytes) {
       // The terminal is gone: carry on headless.
       ForgetTerminal(STDIN_FILENO);
       saved_.reset();
+      terminal_ = false;
       return;
     }
   }

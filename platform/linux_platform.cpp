@@ -107,6 +107,11 @@ bool LinuxPlatform::OpenLine(const LineSettings& settings) {
   return false;
 }
 
+void LinuxPlatform::LeaveConsole() {
+  keyboard_.Detach();
+  console_.Leave();
+}
+
 double LinuxPlatform::SecondsSinceMidnight() {
   return LinuxSecondsSinceMidnight();
 }
@@ -118,6 +123,9 @@ std::string LinuxPlatform::TimeText() {
 }
 std::int64_t LinuxPlatform::MonotonicMillis() {
   return LinuxMonotonicMillis();
+}
+std::int64_t LinuxPlatform::UnixSeconds() {
+  return static_cast<std::int64_t>(time(nullptr));
 }
 std::uint64_t LinuxPlatform::FreshSeed() {
   return LinuxFreshSeed(seedCounter_);

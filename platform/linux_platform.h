@@ -51,6 +51,7 @@ class LinuxPlatform final : public Platform {
   std::string DateText() override;
   std::string TimeText() override;
   std::int64_t MonotonicMillis() override;
+  std::int64_t UnixSeconds() override;
   std::uint64_t FreshSeed() override;
 
   void WaitForInput(std::int64_t maxMillis) override;
@@ -62,6 +63,7 @@ class LinuxPlatform final : public Platform {
   FileFault LastFileFault() override { return lastFault_; }
 
   bool LocalConsoleShown() override { return console_.IsInteractive(); }
+  void LeaveConsole() override;
   void WriteStandardError(std::string_view text) override;
 
   // The model behind the local console (for diagnostics and tests).

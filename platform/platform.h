@@ -124,6 +124,8 @@ class Platform {
   virtual std::string DateText() = 0;         // "MM-DD-YYYY"
   virtual std::string TimeText() = 0;         // "HH:MM:SS"
   virtual std::int64_t MonotonicMillis() = 0;
+  // Wall-clock seconds since 1970 in UTC, for deadlines a board writes as dates.
+  virtual std::int64_t UnixSeconds() = 0;
   // A value that differs from call to call, even within one clock tick, to seed
   // random draws.
   virtual std::uint64_t FreshSeed() = 0;
@@ -145,6 +147,9 @@ class Platform {
 
   // True while an operator's terminal shows the local screen.
   virtual bool LocalConsoleShown() = 0;
+  // No local console from now on, even with a terminal there: the terminal is
+  // given back exactly as it was found, and the screen lives on as a model only.
+  virtual void LeaveConsole() = 0;
   // Writes text to standard error, for reports that nobody might see otherwise;
   // nothing is written when standard error is the caller's line or the
   // terminal the local screen is drawn on.

@@ -145,10 +145,11 @@ TEST_F(DoorInitTest, RemoteStartFromDoorSys) {
   EXPECT_TRUE(io.LineIsOpen());
   EXPECT_EQ(io.lastLineSettings->device, "/dev/pts/5");
   EXPECT_EQ(io.lastLineSettings->speed, 38400);
-  // An ANSI caller's screen is cleared by the form feed and by the sequence.
-  EXPECT_EQ(io.lineOutput, "\f\x1b[2J\x1b[H");
+  // CHARSET=AUTO asks the ANSI caller's terminal (which does not answer here:
+  // code page 437), then the screen is cleared by the form feed and the sequence.
+  EXPECT_EQ(io.lineOutput, "\r\xc3\xa9\x1b[6n\r  \r\f\x1b[2J\x1b[H");
   EXPECT_EQ(Row(24).substr(0, 20), " JOHN SMITH (REMOTE)");
-  EXPECT_EQ(Row(24).substr(75), "TL:45");
+  EXPECT_EQ(Row(24).substr(75), "TL:44");
 }
 
 TEST_F(DoorInitTest, MaxTimeAndKbTime) {
