@@ -29,7 +29,9 @@ int Run(int argc, char** argv) {
   return door::RunDoor(door, [&] {
     // A door started outside its directory ends before it creates any file there.
     reading::CheckDataFiles(door);
-    if (!line.fault.empty()) door::DetailedErrorReport(door, 1, "DoorInit SUB.", line.fault + ".");
+    if (!line.fault.empty())
+      door::DetailedErrorReport(door, door::KitError::FileSharingTimeout, "DoorInit SUB.",
+                                line.fault + ".");
     door.lineHandoff = line.line;
     door::DoorInit(door, line.text);
     reading::RunProgram(door, session);
