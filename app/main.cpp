@@ -30,7 +30,9 @@ int Run(int argc, char** argv) {
   return door::RunDoor(door, [&] {
     // A door started outside its directory ends before it creates any file there.
     reading::CheckDataFiles(door);
-    if (!line.fault.empty()) door::DetailedErrorReport(door, 1, "DoorInit SUB.", line.fault + ".");
+    if (!line.fault.empty())
+      door::DetailedErrorReport(door, door::KitError::FileSharingTimeout, "DoorInit SUB.",
+                                line.fault + ".");
     door.lineHandoff = line.line;
     // Boards that write BBSDEV.DRP name it in the environment.
     if (const char* drop = std::getenv("BBSDEV_DRP")) door.bbsdevDropFile = drop;

@@ -28,11 +28,12 @@ void OpenHandoffLine(DoorState& door) {
   }
   const std::string reason = door.io.LastFileFault().reason;
   if (connecting) {
-    DetailedErrorReport(door, 1, "DoorInit SUB.",
+    DetailedErrorReport(door, KitError::FileSharingTimeout, "DoorInit SUB.",
                         "Could not connect to " + handoff.address + ": " + reason + ".");
   }
   const bool named = handoff.fromCommandLine;
-  DetailedErrorReport(door, named ? 1 : 2, named ? "DoorInit SUB." : "DoorInfo FN.",
+  DetailedErrorReport(door, named ? KitError::FileSharingTimeout : KitError::DropFileNotFound,
+                      named ? "DoorInit SUB." : "DoorInfo FN.",
                       handoff.origin + " " + reason + ".");
 }
 

@@ -5,6 +5,7 @@
 #include "door/error_report.h"
 #include "door/file_names.h"
 #include "reading/layout_parse.h"
+#include "reading/program_error.h"
 #include "reading/session_state.h"
 
 namespace reading {
@@ -12,10 +13,9 @@ namespace reading {
 void LoadLayout(door::DoorState& door, SessionState& session, const std::string& layoutFileName) {
   const auto contents = door.io.ReadFile(door::FindFile(layoutFileName));
   if (!contents) {
-    door::ErrorReport(door, 9,
-                      "Layout file " + layoutFileName +
-                          " cannot be read: " + door.io.LastFileFault().reason + ".");
-    return;
+    ErrorReport(door, ProgramError::DataFileFault,
+                "Layout file " + layoutFileName +
+                    " cannot be read: " + door.io.LastFileFault().reason + ".");
   }
   door::Parsed<LayoutDefinition> parsed = ParseLayout(*contents);
   std::string problem = std::move(parsed.fault);
@@ -30,7 +30,8 @@ void LoadLayout(door::DoorState& door, SessionState& session, const std::string&
               " positions do not fit a deck of " + std::to_string(session.deckSize);
   }
   if (!problem.empty()) {
-    door::ErrorReport(door, 9, "Layout file " + layoutFileName + " is damaged: " + problem + ".");
+    ErrorReport(door, ProgramError::DataFileFault,
+                "Layout file " + layoutFileName + " is damaged: " + problem + ".");
   }
 }
 

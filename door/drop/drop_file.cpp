@@ -43,7 +43,8 @@ char ParityLetter(int parity) {
 DropRecord TakeDoor32(DoorState& door, std::string_view name, std::string_view bytes) {
   Door32Reading reading = ReadDoor32Sys(bytes);
   if (!reading.ok()) {
-    DetailedErrorReport(door, 2, "DoorInfo FN.", std::string(name) + " " + reading.fault + ".");
+    DetailedErrorReport(door, KitError::DropFileNotFound, "DoorInfo FN.",
+                        std::string(name) + " " + reading.fault + ".");
   }
   if (!door.lineHandoff.fromCommandLine) {
     reading.value.line.origin = std::string(name) + " " + reading.value.line.origin;
@@ -122,10 +123,7 @@ std::optional<DropRecord> ReadDropFile(DropFormat format, std::string_view bytes
 
 DropRecord DoorInfo(DoorState& door, std::string_view name) {
   if (UpperCase(name) == "DIRECT") return DirectHandling(door);
-  if (!FileExists(name)) {
-    ErrorReport(door, KitError::DropFileNotFound, name);
-    return DirectHandling(door);  // not reached: error 2 ends the door
-  }
+  if (!FileExists(name)) ErrorReport(door, KitError::DropFileNotFound, name);
   const DropFormat format = DropFormatOf(name);
   if (format == DropFormat::Direct) return DirectHandling(door);
   const std::string bytes = ReadSharedFile(door, name, "DoorInfo FN.");
