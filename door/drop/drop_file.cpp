@@ -57,7 +57,8 @@ DropRecord TakeDoor32(DoorState& door, std::string_view name, std::string_view b
 DropRecord TakeBbsdev(DoorState& door, std::string_view name, std::string_view bytes) {
   BbsdevReading reading = ReadBbsdevDrp(bytes, door.io.UnixSeconds());
   if (!reading.ok()) {
-    DetailedErrorReport(door, 2, "DoorInfo FN.", std::string(name) + " " + reading.fault + ".");
+    DetailedErrorReport(door, KitError::DropFileNotFound, "DoorInfo FN.",
+                        std::string(name) + " " + reading.fault + ".");
   }
   if (!door.lineHandoff.fromCommandLine) {
     reading.value.line.origin = std::string(name) + " " + reading.value.line.origin;
