@@ -11,7 +11,8 @@
 // takes them over in raw mode and keeps the terminal showing the screen model,
 // at the terminal's size (followed on SIGWINCH) and in UTF-8 or, when the
 // locale is not UTF-8, plain ASCII; otherwise it is headless and the model is
-// all there is.
+// all there is. A terminal that stops draining never holds the door: writes
+// give up after a moment and the screen is repainted once it drains again.
 namespace platform {
 
 class LinuxConsole {
@@ -43,6 +44,7 @@ class LinuxConsole {
   TerminalRenderer renderer_;
   std::optional<termios> saved_;  // the terminal's settings before raw mode
   termios raw_{};
+  bool stalled_ = false;  // the terminal stopped taking bytes; repaint when it drains
 };
 
 }  // namespace platform
