@@ -3,7 +3,9 @@
 // caller on a TCP socket (--socket, speaking telnet) and on a pty line; the
 // caller floods it with keys for four seconds while the door sits at its name
 // prompt, then hangs up. The child's peak resident size is compared with a run
-// where the caller hangs up at once, so that start-up drops out.
+// where the caller hangs up at once, so that start-up drops out. The keys still
+// queued in the connection when the caller hangs up are used up before the
+// hang-up reaches the door, so the time from hang-up to exit is shown too.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -46,6 +48,7 @@ std::pair<int, int> TcpCaller() {
 
 struct Run {
   long peakKiB = -1;
+  long hangUpMillis = -1;  // from the caller's hang-up to the door's end
   double megabytesSent = 0;
   int exitCode = -1;
 };
@@ -83,8 +86,11 @@ Run Flood(bool socket, std::chrono::seconds flood) {
     sent += keys.size();
   }
   door.HangUpLine();
+  const auto hungUp = Clock::now();
   const auto end = door.WaitExit();
   if (!end) return run;
+  run.hangUpMillis = static_cast<long>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - hungUp).count());
   run.peakKiB = end->usage.ru_maxrss;
   run.megabytesSent = static_cast<double>(sent) / (1024.0 * 1024.0);
   run.exitCode = end->exited ? end->code : -end->signal;
@@ -104,9 +110,11 @@ int main() {
     const Run quiet = Flood(socket, std::chrono::seconds(0));
     const Run flooded = Flood(socket, kFlood);
     std::printf(
-        "  %-11s hang-up at once: %6.1f MB   flooded with %7.1f MB: %6.1f MB peak (exit %d)\n",
+        "  %-11s hang-up at once: %6.1f MB   flooded with %7.1f MB: %6.1f MB peak, exit %d "
+        "%ld ms after the hang-up\n",
         socket ? "TCP socket" : "pty line", static_cast<double>(quiet.peakKiB) / 1024.0,
-        flooded.megabytesSent, static_cast<double>(flooded.peakKiB) / 1024.0, flooded.exitCode);
+        flooded.megabytesSent, static_cast<double>(flooded.peakKiB) / 1024.0, flooded.exitCode,
+        flooded.hangUpMillis);
   }
   return 0;
 }

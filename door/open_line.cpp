@@ -1,6 +1,5 @@
 #include "door/open_line.h"
 
-#include <algorithm>
 #include <string>
 
 #include "door/caller_line.h"
@@ -35,9 +34,9 @@ void ConnectLine(DoorState& door, platform::LineSettings settings) {
       StartCallerLine(door);
       return;
     }
-    const std::int64_t left = deadline - door.io.MonotonicMillis();
-    if (left <= 0 || attempt == kAttempts) break;
-    door.io.Sleep(std::min(kConnectRetryMillis, left));
+    // Another attempt only when some of the allowance is left after the pause.
+    if (deadline - door.io.MonotonicMillis() <= kConnectRetryMillis || attempt == kAttempts) break;
+    door.io.Sleep(kConnectRetryMillis);
   }
   ConnectFailed(door, door.io.LastFileFault().reason);
 }

@@ -22,8 +22,9 @@ namespace platform {
 
 namespace {
 
-constexpr int kWriteWaitMillis = 1000;  // how often a stalled send looks at carrier
-constexpr std::size_t kChunk = 512;     // at most this much per write after a poll
+constexpr int kWriteWaitMillis = 1000;     // how often a stalled send looks at carrier
+constexpr std::size_t kChunk = 512;        // at most this much per write after a poll
+constexpr std::int64_t kWatchMillis = 10;  // how often carrier asks the kernel while keys wait
 
 bool SameTerminal(int a, int b) {
   struct stat sa {
@@ -278,6 +279,12 @@ void LinuxLine::Fill() {
 // hang-up event.
 void LinuxLine::WatchForHangUp() {
   if (readFd_ < 0 || hungUp_) return;
+  // While keys wait in the buffer, the kernel is asked at most every few
+  // milliseconds: a caller who hung up after a burst of keys is then noticed
+  // once the burst is used up, and using it up costs no call per key.
+  const std::int64_t now = LinuxMonotonicMillis();
+  if (HasBufferedInput() && now - lastWatch_ < kWatchMillis) return;
+  lastWatch_ = now;
   pollfd p{readFd_, POLLIN | POLLRDHUP, 0};
   if (poll(&p, 1, 0) <= 0) return;
   if (p.revents & (POLLHUP | POLLRDHUP | POLLERR | POLLNVAL)) {

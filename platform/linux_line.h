@@ -80,6 +80,7 @@ class LinuxLine {
   std::array<char, 256> buffer_{};
   std::size_t next_ = 0;
   std::size_t end_ = 0;
+  std::int64_t lastWatch_ = 0;  // when carrier last asked the kernel (monotonic)
 };
 
 // Speed, character format and carrier of a device that need not be open; all
