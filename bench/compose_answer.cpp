@@ -32,13 +32,12 @@ int main() {
       {"no key phrase", Repeated("tell me about love ", kLength)},
       {"random bytes", noise},
   };
-  reading::StatsHeader header;
   constexpr int kRounds = 2000;
   for (const auto& [name, question] : questions) {
     std::size_t answerSize = 0;
     const auto start = std::chrono::steady_clock::now();
     for (int round = 0; round < kRounds; ++round) {
-      answerSize += reading::ComposeAnswer(question, round % 5 - 2, header, 1).size();
+      answerSize += reading::ComposeAnswer(question, round % 5 - 2).size();
     }
     const std::chrono::duration<double, std::micro> spent =
         std::chrono::steady_clock::now() - start;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/locked_file.h"
+#include "reading/reading_count.h"
 #include "reading/stats_file.h"
 #include "support/test_support.h"
 
@@ -28,27 +29,23 @@ std::string CallerName(int k) {
 
 // A file of kCallers records with topics and counters as a busy board has them.
 std::string BuildFile() {
-  std::string bytes(557 + 44 * std::size_t{kCallers}, '\0');
-  auto put = [&](std::size_t at, std::int32_t value) {
-    reading::WriteInt32(reinterpret_cast<unsigned char*>(&bytes[at]), value);
-  };
-  put(1, 2448000);
-  put(5, 5 * kCallers);
-  put(9, 2448967);
-  put(13, 40);
-  put(17, 9 * kCallers);
-  bytes.replace(97, 400, std::string(400, ' '));
-  put(553, kCallers);
+  reading::StatsHeader header;
+  header.firstPlayed = 2448000;
+  header.timesInvoked = 5 * kCallers;
+  header.counterDate = 2448967;
+  header.timesToday = 40;
+  header.questionsAsked = 9 * kCallers;
+  header.recentTopics.fill(reading::RecentTopic::Unused());
+  header.playerCount = kCallers;
+  std::vector<reading::PlayerRecord> records(kCallers);
   for (int k = 1; k <= kCallers; ++k) {
-    std::string name = CallerName(k);
-    name.resize(30, ' ');
-    const std::size_t at = 557 + 44 * std::size_t(k - 1);
-    bytes.replace(at, 30, name);
-    put(at + 30, 5);
-    put(at + 34, 2448900);
-    put(at + 38, 9);
+    reading::PlayerRecord& record = records[static_cast<std::size_t>(k - 1)];
+    record.setName(CallerName(k));
+    record.setTimesIn(5);
+    record.setLastDate(2448900);
+    record.setTotalQuestions(9);
   }
-  return bytes;
+  return reading::StatsFileBytes(header, records);
 }
 
 double Median(std::vector<double> values) {
@@ -102,19 +99,19 @@ int main() {
         Fail("load", fault);
       }
     }));
-    session.statsHeader.Add(reading::StatsHeader::kQuestionsAsked, 1);
-    session.statsHeader.Add(reading::StatsHeader::kScoreSum, 1);
-    session.player.setTotalQuestions(session.player.totalQuestions() + 1);
+    reading::CountReading(session, {.score = 1});
 
     const std::string before = support::ReadFile(path);
     save.push_back(TimeMillis([&] {
       if (auto fault = reading::SaveStatisticsFile(path, session)) Fail("save", fault);
     }));
     const std::string after = support::ReadFile(path);
-    const std::size_t record = 557 + 44 * std::size_t(session.currentPlayer - 1);
+    const auto record = static_cast<std::size_t>(reading::RecordOffset(session.currentPlayer));
+    const auto headerEnd = static_cast<std::size_t>(reading::kRecordsOffset);
     std::size_t elsewhere = 0;
     for (std::size_t i = 0; i < after.size(); ++i) {
-      if (before[i] != after[i] && !(i >= 1 && i < 557) && !(i >= record && i < record + 44)) {
+      const bool header = i >= reading::kHeaderOffset && i < headerEnd;
+      if (before[i] != after[i] && !header && !(i >= record && i < record + reading::kRecordSize)) {
         ++elsewhere;
       }
     }
@@ -138,7 +135,7 @@ int main() {
   std::printf("start-up, new caller appended  %8.3f ms  (%.2f x the plain read; one fdatasync)\n",
               Median(loadNew), Median(loadNew) / read);
   std::printf("lock and fdatasync alone       %8.3f ms\n", Median(sync));
-  std::printf("save (header + one record, with fdatasync) %8.3f ms; bytes written: %d\n",
-              Median(save), reading::StatsHeader::kSize + reading::PlayerRecord::kSize);
+  std::printf("save (header + one record, with fdatasync) %8.3f ms; bytes written: %zu\n",
+              Median(save), reading::kHeaderSize + reading::kRecordSize);
   return sink == 0 ? 1 : 0;
 }

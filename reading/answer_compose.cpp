@@ -5,12 +5,8 @@
 
 namespace reading {
 
-std::string ComposeAnswer(std::string_view question, int readingScore, StatsHeader& statsHeader,
-                          std::int32_t currentPlayer) {
-  const QuestionAnalysis analysis = AnalyseQuestion(NormaliseQuestion(question));
-  RecordTopic(statsHeader, analysis.topic, currentPlayer);
-  CountSentenceType(statsHeader, analysis.matchedPhrase);
-  return PhraseAnswer(analysis, readingScore);
+std::string ComposeAnswer(std::string_view question, int readingScore) {
+  return PhraseAnswer(AnalyseQuestion(NormaliseQuestion(question)), readingScore);
 }
 
 }  // namespace reading

@@ -1,16 +1,12 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "reading/stats_records.h"
-
 namespace reading {
 
-// Classifies the question, counts its type and topic in the header, and builds
-// the one-line answer for the reading's clamped score (-2..2).
-std::string ComposeAnswer(std::string_view question, int readingScore, StatsHeader& statsHeader,
-                          std::int32_t currentPlayer);
+// Classifies the question and builds the one-line answer for the reading's
+// clamped score (-2..2). Counts nothing: the answer step counts the reading.
+std::string ComposeAnswer(std::string_view question, int readingScore);
 
 }  // namespace reading

@@ -7,9 +7,11 @@
 #include "door/output.h"
 #include "door/session_watch.h"
 #include "door/text.h"
-#include "reading/answer_compose.h"
 #include "reading/answer_log.h"
+#include "reading/answer_phrases.h"
 #include "reading/end_session.h"
+#include "reading/question_analysis.h"
+#include "reading/reading_count.h"
 
 namespace reading {
 
@@ -20,31 +22,25 @@ int ClampScore(int readingScore) {
   return std::clamp(readingScore, -2, 2);
 }
 
-void CountReading(StatsHeader& statsHeader, int clampedScore) {
-  const std::int32_t before = statsHeader.Get(StatsHeader::kQuestionsAsked);
-  statsHeader.Count(StatsHeader::kQuestionsAsked, 1);
-  const std::int32_t asked = statsHeader.Get(StatsHeader::kQuestionsAsked);
-  // A reading the full question count cannot take adds no score either.
-  if (asked != before) statsHeader.AddScores(clampedScore);
-  statsHeader.SetScoreAverage();
-}
-
 void AnswerStep(door::DoorState& door, SessionState& session) {
   door::ColorPrint(door, Colour::LightGrey, Newline::Yes, "");
   door::ClearScreen(door);
   session.deal.readingScore = ClampScore(session.deal.readingScore);
-  CountReading(session.statsHeader, session.deal.readingScore);
   const std::string upperQuestion = door::UpperCase(session.question);
-  const std::string answer = ComposeAnswer(upperQuestion, session.deal.readingScore,
-                                           session.statsHeader, session.currentPlayer);
-  ++session.unsavedReadings;
+  const QuestionAnalysis analysis = AnalyseQuestion(NormaliseQuestion(upperQuestion));
+  const std::string answer = PhraseAnswer(analysis, session.deal.readingScore);
   door::ColorPrint(door, Colour::Yellow, Newline::Yes, "Your question was:");
   door::ColorPrint(door, Colour::Yellow, Newline::Yes, "");
   door::ColorPrint(door, Colour::White, Newline::Yes, upperQuestion);
   door::ColorPrint(door, Colour::White, Newline::Yes, "");
   door::ColorPrint(door, Colour::Yellow, Newline::Yes,
                    "According to the cards, the answer to your question is:");
-  if (!LogAnswer(door, session.question, answer)) {
+  // Logged and counted together: nothing between the log entry and the count
+  // can end the run, and a reading the log did not take is not counted, so
+  // the log and the statistics agree however the run ends.
+  if (LogAnswer(door, session.question, answer)) {
+    CountReading(session, {session.deal.readingScore, analysis.matchedPhrase, analysis.topic});
+  } else {
     // Noted for the operator; the caller still gets the answer.
     door::ErrorReport(door, 0,
                       "The log " + std::string(kAnswerLogName) +

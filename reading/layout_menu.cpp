@@ -9,6 +9,7 @@
 #include "reading/layout_definition.h"
 #include "reading/layout_file.h"
 #include "reading/layout_screen.h"
+#include "reading/reading_count.h"
 #include "reading/stats_reports.h"
 
 namespace reading {
@@ -108,7 +109,7 @@ void ChooseLayout(door::DoorState& door, SessionState& session) {
     session.layoutNumber = static_cast<int>(number);
     session.layoutFileName = "AUGURY.CL" + std::to_string(number);
     session.deckSize = number == 1 ? kMajorArcana : kCardCount;
-    session.statsHeader.Count(StatsHeader::kLayoutTotals + 4 * static_cast<int>(number - 1), 1);
+    CountLayoutChoice(session, session.layoutNumber);
     if (IsCelticCross(session.layoutNumber)) session.deckSize = AskDeckSize(door);
     break;
   }
@@ -137,13 +138,13 @@ void ChooseSignifier(door::DoorState& door, SessionState& session) {
     if (number < 1 || number > 12) continue;
     session.signifierChoice = static_cast<int>(number);
     session.signifierCard = kSignifierCards[number - 1];
-    session.statsHeader.Count(StatsHeader::kSignifierTotals + 4 * static_cast<int>(number - 1), 1);
+    CountSignifierChoice(session, session.signifierChoice);
     return;
   }
 }
 
 void ChooseDisplay(door::DoorState& door, SessionState& session) {
-  session.player.setTotalQuestions(AddToCount(session.player.totalQuestions(), 1));
+  CountCallersQuestion(session);
   if (door.AnsiMode) {
     door::ColorPrint(door, Colour::LightGrey, Newline::No,
                      "Do you wish to display each card in ANSI? (Y/n/Q to Quit): ");

@@ -89,7 +89,7 @@ constexpr std::array<KeyPhrase, kKeyPhraseRows> kKeyPhrases = {{
 }};
 
 // The sentence types counted in the header; the last one is Misc.
-constexpr std::array<std::string_view, 14> kTypeWords = {
+constexpr std::array<std::string_view, kSentenceTypeCount> kTypeWords = {
     "WHO", "WHAT", "WHEN", "WHERE", "HOW",    "WHY",   "AM I ",
     "CAN", "WILL", " IS ", "COULD", "SHOULD", "WOULD", "NOKEYFOUND",
 };
@@ -134,29 +134,18 @@ QuestionAnalysis AnalyseQuestion(std::string_view normalisedQuestion) {
   return result;
 }
 
-void RecordTopic(StatsHeader& statsHeader, std::string_view topic, std::int32_t currentPlayer) {
-  constexpr int kRingSize = 10 * StatsHeader::kTopicSize;
-  const auto first = topic.find_first_not_of(' ');
-  std::string text(first == std::string_view::npos ? std::string_view() : topic.substr(first));
-  text.resize(StatsHeader::kTopicTextSize, ' ');
-
-  unsigned char* ring = &statsHeader.bytes[StatsHeader::kRecentTopics];
-  std::array<unsigned char, kRingSize> updated{};
-  std::copy(text.begin(), text.end(), updated.begin());
-  WriteInt32(&updated[StatsHeader::kTopicTextSize], currentPlayer);
-  std::copy(ring, ring + kRingSize - StatsHeader::kTopicSize,
-            updated.begin() + StatsHeader::kTopicSize);
-  std::copy(updated.begin(), updated.end(), ring);
-}
-
 void CountSentenceType(StatsHeader& statsHeader, std::string_view matchedPhrase) {
   bool counted = false;
   for (std::size_t k = 0; k < kTypeWords.size(); ++k) {
     if (matchedPhrase.find(kTypeWords[k]) == std::string_view::npos) continue;
-    statsHeader.Count(StatsHeader::kSentenceTotals + 4 * static_cast<int>(k), 1);
+    const int type = static_cast<int>(k) + 1;
+    statsHeader.sentenceTotal(type) = AddToCount(statsHeader.sentenceTotal(type), 1);
     counted = true;
   }
-  if (!counted) statsHeader.Count(StatsHeader::kSentenceTotals + 4 * 13, 1);
+  if (!counted) {
+    statsHeader.sentenceTotal(kSentenceTypeCount) =
+        AddToCount(statsHeader.sentenceTotal(kSentenceTypeCount), 1);
+  }
 }
 
 }  // namespace reading

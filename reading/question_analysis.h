@@ -8,7 +8,7 @@
 
 // The first half of the answer: the question is normalised, classified by the
 // first key phrase of a fixed table that occurs in it, and its topic (the words
-// after the phrase) is cut out and counted in the statistics header.
+// after the phrase) is cut out; the sentence types it counts as.
 namespace reading {
 
 inline constexpr int kKeyPhraseRows = 71;
@@ -25,8 +25,6 @@ struct QuestionAnalysis {
 std::string NormaliseQuestion(std::string_view question);
 // Phrase, row, pool, position and topic of a normalised question.
 QuestionAnalysis AnalyseQuestion(std::string_view normalisedQuestion);
-// Puts the topic in front of the ring of recent topics, dropping the oldest.
-void RecordTopic(StatsHeader& statsHeader, std::string_view topic, std::int32_t currentPlayer);
 // Raises the sentence-type counters whose word occurs in the matched phrase
 // (the last, Misc, when none does).
 void CountSentenceType(StatsHeader& statsHeader, std::string_view matchedPhrase);

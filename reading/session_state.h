@@ -20,10 +20,9 @@ struct DealState {
 // The reading program's one record for the run.
 struct SessionState {
   StatsHeader statsHeader;
-  std::int32_t playerCount = 0;
-  std::vector<PlayerRecord> players;  // [0 .. playerCount + 1]; [0] holds no player
-  std::int32_t currentPlayer = 0;
-  PlayerRecord player;  // the caller's live record
+  std::int32_t playerCount = 0;    // caller records in the file at loading
+  std::int32_t currentPlayer = 0;  // the caller's record index
+  PlayerRecord player;             // the caller's live record
   // The header and the caller's record as they stood after loading, so that a
   // save can apply this run's changes to what is on disk by then.
   StatsHeader statsHeaderAtLoad;

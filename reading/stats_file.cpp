@@ -1,9 +1,5 @@
 #include "reading/stats_file.h"
 
-#include <algorithm>
-#include <cstring>
-#include <type_traits>
-
 #include "door/error_report.h"
 #include "door/file_names.h"
 #include "platform/locked_file.h"
@@ -14,59 +10,25 @@ namespace reading {
 namespace {
 
 constexpr std::string_view kFileName = kStatsFileName;
-constexpr std::int64_t kRecordsStart = kStatsRecordsStart;
-constexpr std::int64_t kFirstSize = kRecordsStart + PlayerRecord::kSize;  // 601
 
-// The records are read straight into the vector's storage.
-static_assert(sizeof(PlayerRecord) == PlayerRecord::kSize);
-static_assert(std::is_trivially_copyable_v<PlayerRecord>);
-
-std::int64_t RecordOffset(std::int32_t index) {
-  return StatsRecordOffset(index);
-}
-
-StatsFault CannotRead(std::string_view reason) {
-  return {9, "Cannot read " + std::string(kFileName) + ": " + std::string(reason) + "."};
-}
-
-StatsFault CannotWrite(std::string_view action, std::string_view reason) {
-  return {10, "Cannot " + std::string(action) + " " + std::string(kFileName) + ": " +
-                  std::string(reason) + "."};
-}
-
-// The caller's name as the file keeps it: 30 characters, blank-padded or cut.
-PlayerRecord NewPlayer(std::string_view callerName, std::int32_t today) {
-  PlayerRecord record;
-  record.setName(callerName);
-  record.setLastDate(today);
-  return record;
-}
-
-// A new file: the header with today's dates and blank topics, and the caller as record 1.
-std::optional<StatsFault> WriteFirstContents(platform::LockedFile& file, const PlayerRecord& first,
-                                             std::int32_t today) {
-  StatsHeader header;
-  header.Set(StatsHeader::kFirstPlayed, today);
-  header.Set(StatsHeader::kCounterDate, today);
-  std::fill_n(&header.bytes[StatsHeader::kRecentTopics], 10 * StatsHeader::kTopicSize, ' ');
-  header.Set(StatsHeader::kPlayerCount, 1);
-  if (file.WriteAt(1, &header.bytes[1], StatsHeader::kSize) &&
-      file.WriteAt(kRecordsStart, first.bytes.data(), PlayerRecord::kSize) && file.Sync()) {
-    return std::nullopt;
+// The locked file on disk as the store the statistics steps work on.
+class LockedStore : public StatsStore {
+ public:
+  explicit LockedStore(platform::LockedFile& file) : file_(file) {}
+  std::int64_t Size() override { return file_.Size(); }
+  bool ReadAt(std::int64_t offset, void* data, std::size_t size) override {
+    return file_.ReadAt(offset, data, size);
   }
-  const StatsFault fault = CannotWrite("create", file.Error());
-  file.Truncate(0);  // an empty file is made afresh by the next run
-  return fault;
-}
-
-// Reads the header and checks that the file holds every record it promises.
-std::optional<StatsFault> ReadHeader(platform::LockedFile& file, std::int64_t size,
-                                     StatsHeader& header) {
-  if (size >= kRecordsStart && !file.ReadAt(1, &header.bytes[1], StatsHeader::kSize)) {
-    return CannotRead(file.Error());
+  bool WriteAt(std::int64_t offset, const void* data, std::size_t size) override {
+    return file_.WriteAt(offset, data, size);
   }
-  return CheckStatsHeader(header, size);
-}
+  bool Truncate(std::int64_t size) override { return file_.Truncate(size); }
+  bool Sync() override { return file_.Sync(); }
+  std::string Error() const override { return file_.Error(); }
+
+ private:
+  platform::LockedFile& file_;
+};
 
 std::optional<StatsFault> OpenLocked(const std::string& path, bool create,
                                      std::optional<platform::LockedFile>& file) {
@@ -78,7 +40,8 @@ std::optional<StatsFault> OpenLocked(const std::string& path, bool create,
                              " has vanished since the start of the session; this run's "
                              "statistics could not be saved."};
   }
-  return CannotWrite(create ? "open or create" : "open", failure.reason);
+  return StatsFault{10, "Cannot " + std::string(create ? "open or create" : "open") + " " +
+                            std::string(kFileName) + ": " + failure.reason + "."};
 }
 
 // This run's changes since it loaded or last saved.
@@ -92,57 +55,22 @@ StatsChanges ChangesOf(const SessionState& session) {
 
 std::optional<StatsFault> LoadStatisticsFile(const std::string& path, std::string_view callerName,
                                              std::string_view today, SessionState& session) {
-  std::optional<platform::LockedFile> file;
-  if (auto fault = OpenLocked(path, true, file)) return fault;
   const std::int32_t todayNumber = DayNumber(today);
-  const PlayerRecord key = NewPlayer(callerName, todayNumber);
+  door::Parsed<LoadedStats, StatsFault> loaded;
+  {
+    std::optional<platform::LockedFile> file;
+    if (auto fault = OpenLocked(path, true, file)) return fault;
+    LockedStore store(*file);
+    loaded = LoadStats(store, callerName, todayNumber);
+  }  // the lock is released here
+  if (!loaded.ok()) return loaded.fault;
 
-  std::int64_t size = file->Size();
-  if (size < 0) return CannotRead(file->Error());
-  if (size == 0) {       // just created, or left empty by a creation that failed
-    PlayerRecord first;  // the first caller's record starts with every field 0
-    first.setName(callerName);
-    if (auto fault = WriteFirstContents(*file, first, todayNumber)) return fault;
-    size = kFirstSize;
-  }
-  StatsHeader header;
-  if (auto fault = ReadHeader(*file, size, header)) return fault;
-
-  std::int32_t count = header.Get(StatsHeader::kPlayerCount);
-  std::vector<PlayerRecord> players;
-  players.reserve(static_cast<std::size_t>(count) + 3);  // room for a new caller's record
-  players.resize(static_cast<std::size_t>(count) + 2);
-  if (count > 0 && !file->ReadAt(kRecordsStart, players[1].bytes.data(),
-                                 static_cast<std::size_t>(count) * PlayerRecord::kSize)) {
-    return CannotRead(file->Error());
-  }
-  std::int32_t found = FindPlayer(players, count, key);
-  if (found == 0) {  // a new caller: appended at the end of the file as it is now
-    found = count + 1;
-    players[found] = key;
-    header.Set(StatsHeader::kPlayerCount, found);
-    if (!file->WriteAt(RecordOffset(found), key.bytes.data(), PlayerRecord::kSize)) {
-      const StatsFault fault = CannotWrite("write", file->Error());
-      file->Truncate(size);  // no half record left behind
-      return fault;
-    }
-    // The count follows the record, so the file is whole at every moment.
-    if (!file->WriteAt(StatsHeader::kPlayerCount, &header.bytes[StatsHeader::kPlayerCount], 4) ||
-        !file->Sync()) {
-      return CannotWrite("write", file->Error());
-    }
-    count = found;
-    players.resize(static_cast<std::size_t>(count) + 2);
-  }
-  file.reset();  // the lock is released here
-
-  session.statsHeaderAtLoad = header;
-  CountRun(header, today, todayNumber);
-  session.statsHeader = header;
-  session.playerCount = count;
-  session.currentPlayer = found;
-  session.playerAtLoad = players[found];
-  session.players = std::move(players);
+  session.statsHeaderAtLoad = loaded.value.header;
+  session.statsHeader = loaded.value.header;
+  CountRun(session.statsHeader, today, todayNumber);
+  session.playerCount = loaded.value.header.playerCount;
+  session.currentPlayer = loaded.value.playerIndex;
+  session.playerAtLoad = loaded.value.player;
   session.player = session.playerAtLoad;
   session.player.setTimesIn(AddToCount(session.player.timesIn(), 1));
   session.player.setLastDate(todayNumber);
@@ -152,37 +80,39 @@ std::optional<StatsFault> LoadStatisticsFile(const std::string& path, std::strin
 
 std::optional<StatsFault> SaveStatisticsFile(const std::string& path, SessionState& session) {
   const StatsChanges changes = ChangesOf(session);
-  if (changes.header.bytes == changes.headerBefore.bytes &&
-      changes.player.bytes == changes.playerBefore.bytes && changes.readings == 0) {
-    return std::nullopt;  // saved already, and nothing new since
-  }
-  std::optional<platform::LockedFile> file;
-  if (auto fault = OpenLocked(path, false, file)) return fault;
-  const std::int64_t size = file->Size();
-  if (size < 0) return CannotRead(file->Error());
-  StatsHeader disk;
-  if (size >= kRecordsStart && !file->ReadAt(1, &disk.bytes[1], StatsHeader::kSize)) {
-    return CannotRead(file->Error());
-  }
-  if (auto fault = CheckSaveTarget(disk, size, changes.playerIndex)) return fault;
-  PlayerRecord diskPlayer;
-  if (!file->ReadAt(RecordOffset(changes.playerIndex), diskPlayer.bytes.data(),
-                    PlayerRecord::kSize)) {
-    return CannotRead(file->Error());
-  }
-  StatsWrite write;
-  if (auto fault = MergeChanges(disk, diskPlayer, changes, write)) return fault;
-  if (!file->WriteAt(1, &write.header.bytes[1], StatsHeader::kSize) ||
-      !file->WriteAt(RecordOffset(changes.playerIndex), write.player.bytes.data(),
-                     PlayerRecord::kSize) ||
-      !file->Sync()) {
-    return CannotWrite("write", file->Error());
+  if (changes.None()) return std::nullopt;  // saved already, and nothing new since
+  {
+    std::optional<platform::LockedFile> file;
+    if (auto fault = OpenLocked(path, false, file)) return fault;
+    LockedStore store(*file);
+    if (auto fault = SaveStats(store, changes)) return fault;
   }
   // Saved: a second save in the same run adds nothing more.
   session.statsHeaderAtLoad = session.statsHeader;
   session.playerAtLoad = session.player;
   session.unsavedReadings = 0;
   return std::nullopt;
+}
+
+std::optional<StatsFault> ReadStatisticsPlayers(const std::string& path, std::int32_t first,
+                                                std::int32_t count,
+                                                std::vector<PlayerRecord>& records) {
+  records.clear();
+  std::optional<platform::LockedFile> file;
+  if (auto fault = OpenLocked(path, false, file)) return fault;
+  LockedStore store(*file);
+  return ReadPlayers(store, first, count, records);
+}
+
+door::Parsed<StatsHeader, StatsFault> InspectStatisticsFile(const std::string& path) {
+  std::optional<platform::LockedFile> file;
+  if (auto fault = OpenLocked(path, false, file)) {
+    // Code 9 on opening is a file that is not there: before any run, here.
+    if (fault->code == 9) fault->message = std::string(kFileName) + " does not exist yet.";
+    return {.fault = std::move(*fault)};
+  }
+  LockedStore store(*file);
+  return ReadStatsHeader(store);
 }
 
 void LoadStatistics(door::DoorState& door, SessionState& session) {

@@ -3,8 +3,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "door/door_state.h"
+#include "door/parsed.h"
 #include "reading/session_state.h"
 #include "reading/stats_image.h"
 
@@ -29,5 +31,17 @@ void SaveStatistics(door::DoorState& door, SessionState& session);
 std::optional<StatsFault> LoadStatisticsFile(const std::string& path, std::string_view callerName,
                                              std::string_view today, SessionState& session);
 std::optional<StatsFault> SaveStatisticsFile(const std::string& path, SessionState& session);
+
+// Records first .. first + count - 1 of the file at path, read under the lock:
+// a page of the player list. The file is never created or written.
+std::optional<StatsFault> ReadStatisticsPlayers(const std::string& path, std::int32_t first,
+                                                std::int32_t count,
+                                                std::vector<PlayerRecord>& records);
+
+// The header of the file at path and whether it is damaged, for a check that
+// must not change the file: it is never created or written. The faults are
+// the door's own (code 9 for damage, naming it); a missing file is code 9
+// too, saying that it does not exist yet.
+door::Parsed<StatsHeader, StatsFault> InspectStatisticsFile(const std::string& path);
 
 }  // namespace reading

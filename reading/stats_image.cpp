@@ -15,8 +15,13 @@ StatsFault Damaged(std::string_view what) {
                  ". It was left as it is; move it aside to start a new one."};
 }
 
-unsigned char FoldCase(unsigned char c) {
-  return (c >= 'a' && c <= 'z') ? c - 32 : c;
+StatsFault CannotRead(std::string_view reason) {
+  return {9, "Cannot read " + std::string(kStatsFileName) + ": " + std::string(reason) + "."};
+}
+
+StatsFault CannotWrite(std::string_view action, std::string_view reason) {
+  return {10, "Cannot " + std::string(action) + " " + std::string(kStatsFileName) + ": " +
+                  std::string(reason) + "."};
 }
 
 std::int64_t Increase(std::int32_t now, std::int32_t before) {
@@ -28,46 +33,34 @@ StatsHeader MergeHeader(const StatsHeader& disk, const StatsChanges& run) {
   const StatsHeader& before = run.headerBefore;
   const StatsHeader& live = run.header;
   StatsHeader merged = disk;
-  const auto raise = [&](int offset) {
-    merged.Count(offset, Increase(live.Get(offset), before.Get(offset)));
-  };
-  raise(StatsHeader::kTimesInvoked);
-  raise(StatsHeader::kQuestionsAsked);
-  for (int n = 0; n < 5; ++n) raise(StatsHeader::kLayoutTotals + 4 * n);
-  for (int n = 0; n < 12; ++n) raise(StatsHeader::kSignifierTotals + 4 * n);
-  for (int n = 0; n < 14; ++n) raise(StatsHeader::kSentenceTotals + 4 * n);
+  for (int i = 0; i < kRisingCounterCount; ++i) {
+    std::int32_t& count = RisingCounter(merged, i);
+    count = AddToCount(count, Increase(RisingCounter(live, i), RisingCounter(before, i)));
+  }
 
   // The sum stays within what the counted questions can give, and the average
   // follows it when the run asked questions.
-  const std::int32_t asked = merged.Get(StatsHeader::kQuestionsAsked);
-  const std::int64_t scores =
-      Increase(live.Get(StatsHeader::kScoreSum), before.Get(StatsHeader::kScoreSum));
+  const std::int64_t scores = Increase(live.scoreSum, before.scoreSum);
   if (scores != 0) merged.AddScores(scores);
-  const bool questionsAsked = Increase(live.Get(StatsHeader::kQuestionsAsked),
-                                       before.Get(StatsHeader::kQuestionsAsked)) != 0;
-  if (asked > 0 && (scores != 0 || questionsAsked)) merged.SetScoreAverage();
+  const bool questionsAsked = Increase(live.questionsAsked, before.questionsAsked) != 0;
+  if (merged.questionsAsked > 0 && (scores != 0 || questionsAsked)) merged.SetScoreAverage();
 
   // The run counts on the day it started; a day already over on disk is left alone.
-  const std::int64_t starts =
-      Increase(live.Get(StatsHeader::kTimesInvoked), before.Get(StatsHeader::kTimesInvoked));
-  const std::int32_t runDay = live.Get(StatsHeader::kCounterDate);
-  const std::int32_t diskDay = disk.Get(StatsHeader::kCounterDate);
+  const std::int64_t starts = Increase(live.timesInvoked, before.timesInvoked);
   if (starts > 0) {
-    if (DateText(diskDay) == DateText(runDay)) {
-      merged.Count(StatsHeader::kTimesToday, starts);
-    } else if (diskDay < runDay || diskDay <= 0) {
-      merged.Set(StatsHeader::kCounterDate, runDay);
-      merged.Set(StatsHeader::kTimesToday, AddToCount(0, starts));
+    if (DateText(disk.counterDate) == DateText(live.counterDate)) {
+      merged.timesToday = AddToCount(merged.timesToday, starts);
+    } else if (disk.counterDate < live.counterDate || disk.counterDate <= 0) {
+      merged.counterDate = live.counterDate;
+      merged.timesToday = AddToCount(0, starts);
     }
   }
 
   // This run's topics are the newest entries of its ring, one per reading.
-  const int fresh = static_cast<int>(std::clamp<std::int32_t>(run.readings, 0, 10));
-  const int topicBytes = StatsHeader::kTopicSize;
-  unsigned char* ring = &merged.bytes[StatsHeader::kRecentTopics];
-  std::memmove(ring + fresh * topicBytes, &disk.bytes[StatsHeader::kRecentTopics],
-               (10 - fresh) * topicBytes);
-  std::memcpy(ring, &live.bytes[StatsHeader::kRecentTopics], fresh * topicBytes);
+  const auto fresh = static_cast<std::size_t>(std::clamp<std::int32_t>(run.readings, 0, 10));
+  std::copy(disk.recentTopics.begin(), disk.recentTopics.end() - static_cast<long>(fresh),
+            merged.recentTopics.begin() + static_cast<long>(fresh));
+  std::copy_n(live.recentTopics.begin(), fresh, merged.recentTopics.begin());
   return merged;
 }
 
@@ -84,91 +77,78 @@ PlayerRecord MergePlayer(const PlayerRecord& disk, const StatsChanges& run) {
   return merged;
 }
 
-StatsHeader HeaderAt(std::string_view bytes) {
+// A new file: the header with today's dates and blank topics, and the caller as record 1.
+std::optional<StatsFault> WriteFirstContents(StatsStore& store, std::string_view callerName,
+                                             std::int32_t today) {
   StatsHeader header;
-  std::memcpy(&header.bytes[1], bytes.data() + 1, StatsHeader::kSize);
-  return header;
-}
-
-PlayerRecord RecordAt(std::string_view bytes, std::int32_t index) {
-  PlayerRecord record;
-  std::memcpy(record.bytes.data(), bytes.data() + StatsRecordOffset(index), PlayerRecord::kSize);
-  return record;
-}
-
-}  // namespace
-
-std::int64_t StatsRecordOffset(std::int32_t index) {
-  return kStatsRecordsStart + std::int64_t{PlayerRecord::kSize} * (index - 1);
-}
-
-std::optional<StatsFault> CheckStatsHeader(const StatsHeader& header, std::int64_t fileSize) {
-  if (fileSize < kStatsRecordsStart) {
-    return Damaged("it is " + std::to_string(fileSize) + " bytes long, too short for its header");
+  header.firstPlayed = today;
+  header.counterDate = today;
+  header.recentTopics.fill(RecentTopic::Unused());
+  header.playerCount = 1;
+  PlayerRecord first;  // the first caller's record starts with every field 0
+  first.setName(callerName);
+  const HeaderBytes headerBytes = EncodeHeader(header);
+  const RecordBytes recordBytes = EncodeRecord(first);
+  if (store.WriteAt(kHeaderOffset, headerBytes.data(), headerBytes.size()) &&
+      store.WriteAt(RecordOffset(1), recordBytes.data(), recordBytes.size()) && store.Sync()) {
+    return std::nullopt;
   }
-  const std::int32_t count = header.Get(StatsHeader::kPlayerCount);
-  if (count < 0 || count > kMaxPlayers) {
-    return Damaged("its player count " + std::to_string(count) + " is impossible");
+  const StatsFault fault = CannotWrite("create", store.Error());
+  store.Truncate(0);  // an empty file is made afresh by the next run
+  return fault;
+}
+
+// Reads the header when the file is long enough to hold one; checks it.
+std::optional<StatsFault> ReadHeaderOf(StatsStore& store, std::int64_t size, StatsHeader& header) {
+  HeaderBytes bytes{};
+  if (size >= kRecordsOffset) {
+    if (!store.ReadAt(kHeaderOffset, bytes.data(), bytes.size())) return CannotRead(store.Error());
+    header = DecodeHeader(bytes.data());
   }
-  const std::int64_t needed = StatsRecordOffset(count + 1);
-  if (fileSize < needed) {
-    return Damaged(std::to_string(count) + " players need " + std::to_string(needed) +
-                   " bytes but the file has " + std::to_string(fileSize));
+  return CheckStatsHeader(header, size);
+}
+
+// A new caller's record appended at the end of the file as it is now.
+std::optional<StatsFault> AppendPlayer(StatsStore& store, std::int64_t size, StatsHeader& header,
+                                       const PlayerRecord& record) {
+  const std::int32_t index = header.playerCount + 1;
+  const RecordBytes recordBytes = EncodeRecord(record);
+  if (!store.WriteAt(RecordOffset(index), recordBytes.data(), recordBytes.size())) {
+    const StatsFault fault = CannotWrite("write", store.Error());
+    store.Truncate(size);  // no half record left behind
+    return fault;
+  }
+  // The count follows the record, so the file is whole at every moment.
+  header.playerCount = index;
+  const HeaderBytes headerBytes = EncodeHeader(header);
+  if (!store.WriteAt(kHeaderOffset, headerBytes.data(), headerBytes.size()) || !store.Sync()) {
+    return CannotWrite("write", store.Error());
   }
   return std::nullopt;
 }
 
-door::Parsed<StatsContents, StatsFault> ParseStatsFile(std::string_view bytes) {
-  const auto size = static_cast<std::int64_t>(bytes.size());
-  StatsHeader header;
-  if (size >= kStatsRecordsStart) header = HeaderAt(bytes);
-  if (auto fault = CheckStatsHeader(header, size)) return {.fault = std::move(*fault)};
-  const std::int32_t count = header.Get(StatsHeader::kPlayerCount);
-  door::Parsed<StatsContents, StatsFault> parsed;
-  StatsContents& contents = parsed.value;
-  contents.header = header;
-  contents.players.assign(static_cast<std::size_t>(count) + 1, PlayerRecord{});
-  for (std::int32_t k = 1; k <= count; ++k) contents.players[k] = RecordAt(bytes, k);
-  return parsed;
-}
-
-std::int32_t FindPlayer(const std::vector<PlayerRecord>& players, std::int32_t count,
-                        const PlayerRecord& key) {
-  unsigned char folded[PlayerRecord::kNameSize];
-  for (int i = 0; i < PlayerRecord::kNameSize; ++i) folded[i] = FoldCase(key.bytes[i]);
-  count = std::min<std::int32_t>(count, static_cast<std::int32_t>(players.size()) - 1);
-  for (std::int32_t k = 1; k <= count; ++k) {
-    const unsigned char* name = players[k].bytes.data();
-    int i = 0;
-    while (i < PlayerRecord::kNameSize && FoldCase(name[i]) == folded[i]) ++i;
-    if (i == PlayerRecord::kNameSize) return k;
-  }
-  return 0;
-}
-
-void CountRun(StatsHeader& header, std::string_view today, std::int32_t todayNumber) {
-  if (DateText(header.Get(StatsHeader::kCounterDate)) != today) {
-    header.Set(StatsHeader::kTimesToday, 1);
-    header.Set(StatsHeader::kCounterDate, todayNumber);
-  } else {
-    header.Count(StatsHeader::kTimesToday, 1);
-  }
-  header.Count(StatsHeader::kTimesInvoked, 1);
-}
-
+// The save's checks on what it reads before the caller's record: the header's
+// damage checks, and that the file still holds a record at the caller's index.
 std::optional<StatsFault> CheckSaveTarget(const StatsHeader& disk, std::int64_t fileSize,
                                           std::int32_t playerIndex) {
   if (auto fault = CheckStatsHeader(disk, fileSize)) return fault;
-  if (playerIndex < 1 || playerIndex > disk.Get(StatsHeader::kPlayerCount)) {
+  if (playerIndex < 1 || playerIndex > disk.playerCount) {
     return Damaged("it no longer holds the caller's record " + std::to_string(playerIndex));
   }
   return std::nullopt;
 }
 
+// What a save writes: the header and the caller's record.
+struct StatsWrite {
+  StatsHeader header;
+  PlayerRecord player;
+};
+
+// The run's changes added to the header and record on disk; a fault when the
+// record at the caller's index holds another name.
 std::optional<StatsFault> MergeChanges(const StatsHeader& disk, const PlayerRecord& diskPlayer,
                                        const StatsChanges& changes, StatsWrite& write) {
-  if (!std::equal(diskPlayer.bytes.begin(), diskPlayer.bytes.begin() + PlayerRecord::kNameSize,
-                  changes.playerBefore.bytes.begin())) {
+  if (diskPlayer.nameView() != changes.playerBefore.nameView()) {
     return Damaged("record " + std::to_string(changes.playerIndex) +
                    " no longer holds the caller's name");
   }
@@ -177,19 +157,191 @@ std::optional<StatsFault> MergeChanges(const StatsHeader& disk, const PlayerReco
   return std::nullopt;
 }
 
-std::optional<StatsFault> MergeChangesIntoFile(std::string& bytes, const StatsChanges& changes) {
-  const auto size = static_cast<std::int64_t>(bytes.size());
-  StatsHeader disk;
-  if (size >= kStatsRecordsStart) disk = HeaderAt(bytes);
-  if (auto fault = CheckSaveTarget(disk, size, changes.playerIndex)) return fault;
-  StatsWrite write;
-  if (auto fault = MergeChanges(disk, RecordAt(bytes, changes.playerIndex), changes, write)) {
-    return fault;
+}  // namespace
+
+bool BytesStore::ReadAt(std::int64_t offset, void* data, std::size_t size) {
+  if (offset < 0 || static_cast<std::uint64_t>(offset) + size > bytes.size()) return false;
+  std::memcpy(data, bytes.data() + offset, size);
+  return true;
+}
+
+bool BytesStore::WriteAt(std::int64_t offset, const void* data, std::size_t size) {
+  if (offset < 0) return false;
+  const auto end = static_cast<std::size_t>(offset) + size;
+  if (end > bytes.size()) bytes.resize(end, '\0');
+  std::memcpy(bytes.data() + offset, data, size);
+  return true;
+}
+
+bool BytesStore::Truncate(std::int64_t size) {
+  if (size < 0) return false;
+  bytes.resize(static_cast<std::size_t>(size));
+  return true;
+}
+
+std::optional<StatsFault> CheckStatsHeader(const StatsHeader& header, std::int64_t fileSize) {
+  if (fileSize < kRecordsOffset) {
+    return Damaged("it is " + std::to_string(fileSize) + " bytes long, too short for its header");
   }
-  std::memcpy(bytes.data() + 1, &write.header.bytes[1], StatsHeader::kSize);
-  std::memcpy(bytes.data() + StatsRecordOffset(changes.playerIndex), write.player.bytes.data(),
-              PlayerRecord::kSize);
+  const std::int32_t count = header.playerCount;
+  if (count < 0 || count > kMaxPlayers) {
+    return Damaged("its player count " + std::to_string(count) + " is impossible");
+  }
+  const std::int64_t needed = RecordOffset(std::int64_t{count} + 1);
+  if (fileSize < needed) {
+    return Damaged(std::to_string(count) + " players need " + std::to_string(needed) +
+                   " bytes but the file has " + std::to_string(fileSize));
+  }
   return std::nullopt;
+}
+
+door::Parsed<StatsHeader, StatsFault> ReadStatsHeader(StatsStore& store) {
+  door::Parsed<StatsHeader, StatsFault> parsed;
+  const std::int64_t size = store.Size();
+  if (size < 0) {
+    parsed.fault = CannotRead(store.Error());
+  } else if (auto fault = ReadHeaderOf(store, size, parsed.value)) {
+    parsed.fault = std::move(*fault);
+  }
+  return parsed;
+}
+
+std::optional<StatsFault> ReadPlayers(StatsStore& store, std::int32_t first, std::int32_t count,
+                                      std::vector<PlayerRecord>& records) {
+  records.clear();
+  if (count <= 0) return std::nullopt;
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(count) * kRecordSize);
+  if (!store.ReadAt(RecordOffset(first), bytes.data(), bytes.size())) {
+    return CannotRead(store.Error());
+  }
+  records.reserve(static_cast<std::size_t>(count));
+  for (std::size_t at = 0; at < bytes.size(); at += kRecordSize) {
+    records.push_back(DecodeRecord(&bytes[at]));
+  }
+  return std::nullopt;
+}
+
+door::Parsed<std::int32_t, StatsFault> FindPlayer(StatsStore& store, std::int32_t count,
+                                                  std::string_view callerName) {
+  const CallerKey key(callerName);
+  door::Parsed<std::int32_t, StatsFault> found;
+  std::vector<unsigned char> block(static_cast<std::size_t>(std::min(kSearchBlock, count)) *
+                                   kRecordSize);
+  for (std::int32_t first = 1; first <= count; first += kSearchBlock) {
+    const std::int32_t records = std::min(kSearchBlock, count - first + 1);
+    const std::size_t size = static_cast<std::size_t>(records) * kRecordSize;
+    if (!store.ReadAt(RecordOffset(first), block.data(), size)) {
+      found.fault = CannotRead(store.Error());
+      return found;
+    }
+    for (std::int32_t k = 0; k < records; ++k) {
+      if (key.Matches(&block[static_cast<std::size_t>(k) * kRecordSize])) {
+        found.value = first + k;
+        return found;
+      }
+    }
+  }
+  return found;
+}
+
+door::Parsed<LoadedStats, StatsFault> LoadStats(StatsStore& store, std::string_view callerName,
+                                                std::int32_t todayNumber) {
+  door::Parsed<LoadedStats, StatsFault> result;
+  LoadedStats& loaded = result.value;
+  const auto fail = [&](StatsFault fault) {
+    result.fault = std::move(fault);
+    return result;
+  };
+  std::int64_t size = store.Size();
+  if (size < 0) return fail(CannotRead(store.Error()));
+  if (size == 0) {  // just created, or left empty by a creation that failed
+    if (auto fault = WriteFirstContents(store, callerName, todayNumber)) return fail(*fault);
+    size = RecordOffset(2);
+  }
+  if (auto fault = ReadHeaderOf(store, size, loaded.header)) return fail(*fault);
+
+  const auto found = FindPlayer(store, loaded.header.playerCount, callerName);
+  if (!found.ok()) return fail(found.fault);
+  loaded.playerIndex = found.value;
+  if (loaded.playerIndex == 0) {  // a new caller
+    loaded.player.setName(callerName);
+    loaded.player.setLastDate(todayNumber);
+    if (auto fault = AppendPlayer(store, size, loaded.header, loaded.player)) return fail(*fault);
+    loaded.playerIndex = loaded.header.playerCount;
+    return result;
+  }
+  std::vector<PlayerRecord> record;
+  if (auto fault = ReadPlayers(store, loaded.playerIndex, 1, record)) return fail(*fault);
+  loaded.player = record.front();
+  return result;
+}
+
+void CountRun(StatsHeader& header, std::string_view today, std::int32_t todayNumber) {
+  if (DateText(header.counterDate) != today) {
+    header.timesToday = 1;
+    header.counterDate = todayNumber;
+  } else {
+    header.timesToday = AddToCount(header.timesToday, 1);
+  }
+  header.timesInvoked = AddToCount(header.timesInvoked, 1);
+}
+
+std::optional<StatsFault> SaveStats(StatsStore& store, const StatsChanges& changes) {
+  const std::int64_t size = store.Size();
+  if (size < 0) return CannotRead(store.Error());
+  StatsHeader disk;
+  HeaderBytes headerBytes{};
+  if (size >= kRecordsOffset) {
+    if (!store.ReadAt(kHeaderOffset, headerBytes.data(), headerBytes.size())) {
+      return CannotRead(store.Error());
+    }
+    disk = DecodeHeader(headerBytes.data());
+  }
+  if (auto fault = CheckSaveTarget(disk, size, changes.playerIndex)) return fault;
+  std::vector<PlayerRecord> diskPlayer;
+  if (auto fault = ReadPlayers(store, changes.playerIndex, 1, diskPlayer)) return fault;
+  StatsWrite write;
+  if (auto fault = MergeChanges(disk, diskPlayer.front(), changes, write)) return fault;
+  headerBytes = EncodeHeader(write.header);
+  const RecordBytes recordBytes = EncodeRecord(write.player);
+  if (!store.WriteAt(kHeaderOffset, headerBytes.data(), headerBytes.size()) ||
+      !store.WriteAt(RecordOffset(changes.playerIndex), recordBytes.data(), recordBytes.size()) ||
+      !store.Sync()) {
+    return CannotWrite("write", store.Error());
+  }
+  return std::nullopt;
+}
+
+door::Parsed<StatsContents, StatsFault> ParseStatsFile(std::string_view bytes) {
+  BytesStore store{std::string(bytes)};
+  door::Parsed<StatsContents, StatsFault> parsed;
+  const auto header = ReadStatsHeader(store);
+  if (!header.ok()) {
+    parsed.fault = header.fault;
+    return parsed;
+  }
+  parsed.value.header = header.value;
+  std::vector<PlayerRecord> records;
+  if (auto fault = ReadPlayers(store, 1, header.value.playerCount, records)) {
+    parsed.fault = std::move(*fault);
+    return parsed;
+  }
+  parsed.value.players.reserve(records.size() + 1);
+  parsed.value.players.emplace_back();
+  parsed.value.players.insert(parsed.value.players.end(), records.begin(), records.end());
+  return parsed;
+}
+
+std::string StatsFileBytes(const StatsHeader& header, const std::vector<PlayerRecord>& records) {
+  BytesStore store(std::string(1, '\0'));
+  const HeaderBytes headerBytes = EncodeHeader(header);
+  store.WriteAt(kHeaderOffset, headerBytes.data(), headerBytes.size());
+  for (std::size_t k = 0; k < records.size(); ++k) {
+    const RecordBytes recordBytes = EncodeRecord(records[k]);
+    store.WriteAt(RecordOffset(static_cast<std::int64_t>(k) + 1), recordBytes.data(),
+                  recordBytes.size());
+  }
+  return std::move(store.bytes);
 }
 
 }  // namespace reading

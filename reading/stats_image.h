@@ -8,17 +8,20 @@
 
 #include "door/parsed.h"
 #include "reading/stats_records.h"
+#include "reading/stats_store.h"
 
-// The statistics file as bytes: taking it apart, the damage checks, and the
-// merge of one run's changes into what is on disk. No files and no locks: the
-// file code reads and writes, and these functions decide, so tests and
-// fuzzers reach every branch without a disk.
+// The statistics file's steps on its bytes, wherever they are kept: reading
+// and checking the header, finding or adding the caller, reading pages of the
+// player list, and the merge of one run's changes into what is stored. The
+// door runs them on the locked file, the fuzzers and tests on bytes in memory.
 namespace reading {
 
 inline constexpr std::string_view kStatsFileName = "AUGURY.STS";
-inline constexpr std::int64_t kStatsRecordsStart = 557;
 // More callers than any board has ever had; a count beyond it is damage.
 inline constexpr std::int32_t kMaxPlayers = 10'000'000;
+// Records read at a time when the caller is searched for, so that memory does
+// not grow with the number of callers.
+inline constexpr std::int32_t kSearchBlock = 2048;
 
 // A statistics file that cannot be used: code 9 when it is damaged or gone,
 // 10 when it cannot be created or written; the message names the file.
@@ -28,25 +31,34 @@ struct StatsFault {
   bool operator==(const StatsFault&) const = default;
 };
 
-// File offset of record index (1-based).
-std::int64_t StatsRecordOffset(std::int32_t index);
-
 // The header of a file of fileSize bytes: a fault when the file is too short
 // for it, its player count is impossible, or the records it promises are missing.
 std::optional<StatsFault> CheckStatsHeader(const StatsHeader& header, std::int64_t fileSize);
 
-// A whole file taken apart: the header and records 1..playerCount (element 0
-// holds no player).
-struct StatsContents {
-  StatsHeader header;
-  std::vector<PlayerRecord> players;
-};
-door::Parsed<StatsContents, StatsFault> ParseStatsFile(std::string_view bytes);
+// The header as stored, checked against the file's length.
+door::Parsed<StatsHeader, StatsFault> ReadStatsHeader(StatsStore& store);
 
-// The first of records 1..count whose name equals the key's, a-z counting as
-// A-Z; 0 when none.
-std::int32_t FindPlayer(const std::vector<PlayerRecord>& players, std::int32_t count,
-                        const PlayerRecord& key);
+// Records first .. first + count - 1 (1-based), read in one piece.
+std::optional<StatsFault> ReadPlayers(StatsStore& store, std::int32_t first, std::int32_t count,
+                                      std::vector<PlayerRecord>& records);
+
+// The first of records 1..count whose name is the caller's (see SameCaller);
+// 0 when none. The records are read kSearchBlock at a time.
+door::Parsed<std::int32_t, StatsFault> FindPlayer(StatsStore& store, std::int32_t count,
+                                                  std::string_view callerName);
+
+// What loading finds: the header as stored (its player count takes in a new
+// caller's record) and the caller's record and index.
+struct LoadedStats {
+  StatsHeader header;
+  std::int32_t playerIndex = 0;
+  PlayerRecord player;
+};
+// Gives an empty file its first contents (the caller as record 1), checks the
+// header, and finds the caller's record or appends a new one. Nothing else is
+// written.
+door::Parsed<LoadedStats, StatsFault> LoadStats(StatsStore& store, std::string_view callerName,
+                                                std::int32_t todayNumber);
 
 // Counts a run in a header as read: the daily counter and timesInvoked.
 void CountRun(StatsHeader& header, std::string_view today, std::int32_t todayNumber);
@@ -61,26 +73,24 @@ struct StatsChanges {
   PlayerRecord playerBefore;
   PlayerRecord player;
   std::int32_t readings = 0;
+
+  bool None() const { return header == headerBefore && player == playerBefore && readings == 0; }
 };
 
-// The save's checks on what it reads before the caller's record: the header's
-// damage checks, and that the file still holds a record at the caller's index.
-std::optional<StatsFault> CheckSaveTarget(const StatsHeader& disk, std::int64_t fileSize,
-                                          std::int32_t playerIndex);
+// The whole save: the header's damage checks, a record still at the caller's
+// index and holding the caller's name, then the run's changes added to the
+// header and record on disk as increments (so that overlapping runs lose
+// nothing) and both written back. Nothing is written on a fault.
+std::optional<StatsFault> SaveStats(StatsStore& store, const StatsChanges& changes);
 
-// What a save writes: the header and the caller's record.
-struct StatsWrite {
+// A whole file taken apart: the header and records 1..playerCount (element 0
+// holds no player). For tests and tools; the door never holds every record.
+struct StatsContents {
   StatsHeader header;
-  PlayerRecord player;
+  std::vector<PlayerRecord> players;
 };
-// The run's changes added to the header and record on disk as increments, so
-// that overlapping runs lose nothing; a fault when the record at the caller's
-// index holds another name.
-std::optional<StatsFault> MergeChanges(const StatsHeader& disk, const PlayerRecord& diskPlayer,
-                                       const StatsChanges& changes, StatsWrite& write);
-
-// The whole save on a file's bytes: every check, then the merged header and
-// record written into bytes. bytes are left alone on a fault.
-std::optional<StatsFault> MergeChangesIntoFile(std::string& bytes, const StatsChanges& changes);
+door::Parsed<StatsContents, StatsFault> ParseStatsFile(std::string_view bytes);
+// A file's bytes from its parts, byte 0 included.
+std::string StatsFileBytes(const StatsHeader& header, const std::vector<PlayerRecord>& records);
 
 }  // namespace reading

@@ -18,7 +18,8 @@ void ShowStats(door::DoorState& door, SessionState& session);
 std::string PlayerLine(const PlayerRecord& record);
 // How the average reading score reads on the first STATS screen.
 std::string_view AveragePhrase(std::int32_t scoreAverage);
-// Line i (1..10, newest first) of the recent topics page, cut at 79 characters.
-std::string TopicLine(const SessionState& session, int i);
+// Line i (1..10, newest first) of the recent topics page for its entry and
+// the name in the asker's record, cut at 79 characters.
+std::string TopicLine(const RecentTopic& entry, int i, std::string_view askerName);
 
 }  // namespace reading

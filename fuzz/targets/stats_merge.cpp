@@ -1,5 +1,5 @@
-// A save's merge into the statistics file's bytes (MergeChangesIntoFile), no
-// file on disk. The input gives a file, one run's changes to a caller's record
+// A save's merge into the statistics file (SaveStats, the door's own step) on
+// bytes in memory. The input gives a file, one run's changes to a caller's record
 // and header counters, and damage done to the file since the run loaded it.
 // A merge with no changes into the file as loaded gives back the bytes, but
 // for counts that wrapped before, which come back full. A damaged file, a
@@ -24,14 +24,6 @@ namespace {
 using reading::PlayerRecord;
 using reading::StatsHeader;
 
-std::vector<int> CounterOffsets() {
-  std::vector<int> offsets = {StatsHeader::kTimesInvoked, StatsHeader::kQuestionsAsked};
-  for (int n = 0; n < 5; ++n) offsets.push_back(StatsHeader::kLayoutTotals + 4 * n);
-  for (int n = 0; n < 12; ++n) offsets.push_back(StatsHeader::kSignifierTotals + 4 * n);
-  for (int n = 0; n < 14; ++n) offsets.push_back(StatsHeader::kSentenceTotals + 4 * n);
-  return offsets;
-}
-
 // A count on disk raised by a run's increase: never lower, never negative.
 void CheckCount(std::int32_t disk, std::int32_t merged, std::int64_t increase) {
   FUZZ_CHECK(merged >= 0);
@@ -41,18 +33,27 @@ void CheckCount(std::int32_t disk, std::int32_t merged, std::int64_t increase) {
   FUZZ_CHECK(merged == std::min<std::int64_t>(expected, reading::kCountLimit));
 }
 
-// The file with its wrapped (negative) counts and the caller's made full, as
-// any save leaves them: what a merge of nothing gives back.
-std::string Mended(std::string bytes, std::int32_t index) {
-  auto* raw = reinterpret_cast<unsigned char*>(bytes.data());
-  const auto mend = [&](std::int64_t offset) {
-    if (reading::ReadInt32(raw + offset) < 0)
-      reading::WriteInt32(raw + offset, reading::kCountLimit);
-  };
-  for (const int offset : CounterOffsets()) mend(offset);
-  mend(reading::StatsRecordOffset(index) + PlayerRecord::kTimesIn);
-  mend(reading::StatsRecordOffset(index) + PlayerRecord::kTotalQuestions);
-  return bytes;
+// A count that wrapped before (negative) made full, as any save leaves it.
+std::int32_t Mended(std::int32_t count) {
+  return count < 0 ? reading::kCountLimit : count;
+}
+
+// The file with its wrapped counts and the caller's made full: what a merge
+// of nothing gives back.
+std::string Mended(const std::string& bytes, std::int32_t index) {
+  reading::StatsContents contents = reading::ParseStatsFile(bytes).value;
+  for (int i = 0; i < reading::kRisingCounterCount; ++i) {
+    RisingCounter(contents.header, i) = Mended(RisingCounter(contents.header, i));
+  }
+  PlayerRecord& player = contents.players.at(static_cast<std::size_t>(index));
+  player.setTimesIn(Mended(player.timesIn()));
+  player.setTotalQuestions(Mended(player.totalQuestions()));
+  reading::BytesStore store(bytes);
+  const reading::HeaderBytes header = reading::EncodeHeader(contents.header);
+  const reading::RecordBytes record = reading::EncodeRecord(player);
+  store.WriteAt(reading::kHeaderOffset, header.data(), header.size());
+  store.WriteAt(reading::RecordOffset(index), record.data(), record.size());
+  return store.bytes;
 }
 
 bool IsParsed(const std::string& bytes, reading::StatsContents& contents) {
@@ -72,13 +73,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::int32_t questions = 0;
   std::int32_t readings = 0;
   if (changed) {
-    const auto offsets = CounterOffsets();
+    // Counter -1 stands for the score sum, the others are the rising counters.
     for (int n = input.ConsumeIntegralInRange(0, 6); n > 0; --n) {
-      const int offset =
-          input.ConsumeBool()
-              ? StatsHeader::kScoreSum
-              : offsets[input.ConsumeIntegralInRange<std::size_t>(0, offsets.size() - 1)];
-      headerChanges.emplace_back(offset, input.ConsumeIntegral<std::int32_t>());
+      const int counter = input.ConsumeBool()
+                              ? -1
+                              : input.ConsumeIntegralInRange(0, reading::kRisingCounterCount - 1);
+      headerChanges.emplace_back(counter, input.ConsumeIntegral<std::int32_t>());
     }
     timesIn = input.ConsumeIntegral<std::int32_t>();
     questions = input.ConsumeIntegral<std::int32_t>();
@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   reading::StatsContents loaded;
   const bool fileReads = IsParsed(file, loaded);
-  const std::int32_t count = fileReads ? loaded.header.Get(StatsHeader::kPlayerCount) : 0;
+  const std::int32_t count = fileReads ? loaded.header.playerCount : 0;
   reading::StatsChanges changes;
   changes.playerIndex = static_cast<std::int32_t>(pick % (count + 2));  // 0..count+1
   if (fileReads) changes.headerBefore = loaded.header;
@@ -100,7 +100,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   changes.header = changes.headerBefore;
   changes.player = changes.playerBefore;
-  for (const auto& [offset, value] : headerChanges) changes.header.Set(offset, value);
+  for (const auto& [counter, value] : headerChanges) {
+    (counter < 0 ? changes.header.scoreSum : RisingCounter(changes.header, counter)) = value;
+  }
   if (changed) {
     changes.player.setTimesIn(timesIn);
     changes.player.setTotalQuestions(questions);
@@ -117,11 +119,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     target.append(damageAt % 100, static_cast<char>(damageByte));
   }
 
-  std::string merged = target;
-  const auto fault = reading::MergeChangesIntoFile(merged, changes);
+  reading::BytesStore store(target);
+  const auto fault = reading::SaveStats(store, changes);
+  const std::string& merged = store.bytes;
   reading::StatsContents disk;
   const bool targetReads = IsParsed(target, disk);
-  const std::int32_t diskCount = targetReads ? disk.header.Get(StatsHeader::kPlayerCount) : 0;
+  const std::int32_t diskCount = targetReads ? disk.header.playerCount : 0;
   const bool recordThere = changes.playerIndex >= 1 && changes.playerIndex <= diskCount;
   const PlayerRecord diskPlayer =
       recordThere ? disk.players[static_cast<std::size_t>(changes.playerIndex)] : PlayerRecord{};
@@ -133,28 +136,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   FUZZ_CHECK(targetReads && recordThere && sameName);
-  const bool noChange = changes.header.bytes == changes.headerBefore.bytes &&
-                        changes.player.bytes == changes.playerBefore.bytes && changes.readings == 0;
-  if (noChange && target == file) FUZZ_CHECK(merged == Mended(target, changes.playerIndex));
+  if (changes.None() && target == file) {
+    FUZZ_CHECK(merged == Mended(target, changes.playerIndex));
+  }
 
   FUZZ_CHECK(merged.size() == target.size());
   reading::StatsContents after;
   FUZZ_CHECK(IsParsed(merged, after));
-  FUZZ_CHECK(after.header.Get(StatsHeader::kPlayerCount) == diskCount);
-  const auto record = static_cast<std::size_t>(reading::StatsRecordOffset(changes.playerIndex));
+  FUZZ_CHECK(after.header.playerCount == diskCount);
+  const auto record = static_cast<std::size_t>(reading::RecordOffset(changes.playerIndex));
   FUZZ_CHECK(merged[0] == target[0]);
-  FUZZ_CHECK(merged.compare(reading::kStatsRecordsStart, record - reading::kStatsRecordsStart,
-                            target, reading::kStatsRecordsStart,
-                            record - reading::kStatsRecordsStart) == 0);
-  const std::size_t next = record + PlayerRecord::kSize;
+  const auto records = static_cast<std::size_t>(reading::kRecordsOffset);
+  FUZZ_CHECK(merged.compare(records, record - records, target, records, record - records) == 0);
+  const std::size_t next = record + reading::kRecordSize;
   FUZZ_CHECK(merged.compare(next, std::string::npos, target, next, std::string::npos) == 0);
 
-  const auto increase = [&](int offset) {
-    return std::int64_t{changes.header.Get(offset)} - changes.headerBefore.Get(offset);
-  };
-  for (const int offset : CounterOffsets()) {
-    CheckCount(disk.header.Get(offset), after.header.Get(offset), increase(offset));
+  for (int i = 0; i < reading::kRisingCounterCount; ++i) {
+    CheckCount(
+        RisingCounter(disk.header, i), RisingCounter(after.header, i),
+        std::int64_t{RisingCounter(changes.header, i)} - RisingCounter(changes.headerBefore, i));
   }
+  const std::int64_t scoreIncrease =
+      std::int64_t{changes.header.scoreSum} - changes.headerBefore.scoreSum;
+  const std::int64_t questionIncrease =
+      std::int64_t{changes.header.questionsAsked} - changes.headerBefore.questionsAsked;
   const PlayerRecord& player = after.players[static_cast<std::size_t>(changes.playerIndex)];
   CheckCount(diskPlayer.timesIn(), player.timesIn(),
              std::int64_t{changes.player.timesIn()} - changes.playerBefore.timesIn());
@@ -162,17 +167,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
              std::int64_t{changes.player.totalQuestions()} - changes.playerBefore.totalQuestions());
   FUZZ_CHECK(player.name() == diskPlayer.name());
 
-  const std::int32_t asked = after.header.Get(StatsHeader::kQuestionsAsked);
-  const std::int32_t sum = after.header.Get(StatsHeader::kScoreSum);
-  if (increase(StatsHeader::kScoreSum) != 0) {
+  const std::int32_t asked = after.header.questionsAsked;
+  const std::int32_t sum = after.header.scoreSum;
+  if (scoreIncrease != 0) {
     FUZZ_CHECK(std::int64_t{sum} >= -2 * std::int64_t{std::max(asked, 0)});
     FUZZ_CHECK(std::int64_t{sum} <= 2 * std::int64_t{std::max(asked, 0)});
   }
-  if (increase(StatsHeader::kScoreSum) != 0 || increase(StatsHeader::kQuestionsAsked) != 0) {
-    FUZZ_CHECK(asked <= 0 || after.header.Get(StatsHeader::kScoreAverage) == sum / asked);
+  if (scoreIncrease != 0 || questionIncrease != 0) {
+    FUZZ_CHECK(asked <= 0 || after.header.scoreAverage == sum / asked);
   } else {
-    FUZZ_CHECK(after.header.Get(StatsHeader::kScoreAverage) ==
-               disk.header.Get(StatsHeader::kScoreAverage));
+    FUZZ_CHECK(after.header.scoreAverage == disk.header.scoreAverage);
   }
   return 0;
 }

@@ -260,8 +260,7 @@ class CallerRunTest : public ::testing::Test {
     ASSERT_TRUE(parsedAfter.ok());
     const reading::StatsContents& before = parsedBefore.value;
     const reading::StatsContents& after = parsedAfter.value;
-    EXPECT_EQ(after.header.Get(reading::StatsHeader::kTimesInvoked),
-              before.header.Get(reading::StatsHeader::kTimesInvoked) + 1);
+    EXPECT_EQ(after.header.timesInvoked, before.header.timesInvoked + 1);
     ASSERT_EQ(after.players.size(), before.players.size());
     EXPECT_EQ(after.players.back().timesIn(), before.players.back().timesIn() + 1);
   }

@@ -469,7 +469,7 @@ TEST_F(RemoteReading, EveryLayoutInBothPresentations) {
   ASSERT_FALSE(
       reading::LoadStatisticsFile((dir_ / "AUGURY.STS").string(), "ANN LEE", Today(), saved)
           .has_value());
-  EXPECT_EQ(saved.statsHeader.Get(reading::StatsHeader::kQuestionsAsked), 10);
+  EXPECT_EQ(saved.statsHeader.questionsAsked, 10);
   EXPECT_EQ(saved.player.totalQuestions(), 10);
   EXPECT_EQ(saved.player.helpSeen(), 'X');
 }

@@ -178,8 +178,8 @@ TEST_F(RunEnd, TheBoardsHangUpSignalsEndTheDoorAsALostCarrier) {
     ASSERT_EQ(lines.size(), 1u) << ReadBytes(dir_ / "AUGURY.ERR");
     EXPECT_TRUE(lines[0].ends_with(" ANN LEE has dropped carrier!")) << lines[0];
     const auto stats = Stats();
-    EXPECT_EQ(stats.header.Get(StatsHeader::kTimesInvoked), runs);
-    EXPECT_EQ(stats.header.Get(StatsHeader::kQuestionsAsked), readings);
+    EXPECT_EQ(stats.header.timesInvoked, runs);
+    EXPECT_EQ(stats.header.questionsAsked, readings);
     ASSERT_EQ(stats.players.size(), 2u);
     EXPECT_EQ(stats.players[1].timesIn(), runs);
   }
@@ -200,7 +200,7 @@ TEST_F(RunEnd, AHangUpSignalEndsALocalSessionWithTheSameLogLine) {
   const auto lines = ErrorLines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_TRUE(lines[0].ends_with(" SAM SYSOP has dropped carrier!")) << lines[0];
-  EXPECT_EQ(Stats().header.Get(StatsHeader::kTimesInvoked), 1);
+  EXPECT_EQ(Stats().header.timesInvoked, 1);
 }
 
 TEST_F(RunEnd, EveryEndOfARunSavesItsReadings) {
@@ -228,10 +228,11 @@ TEST_F(RunEnd, EveryEndOfARunSavesItsReadings) {
     if (c.end == End::F8) door_->SendConsole("\x1b[19~");
     ASSERT_NO_FATAL_FAILURE(ExpectEnd(c.code, Millis(15'000)));
     const auto stats = Stats();
-    EXPECT_EQ(stats.header.Get(StatsHeader::kTimesInvoked), runs);
-    EXPECT_EQ(stats.header.Get(StatsHeader::kQuestionsAsked), runs);
+    EXPECT_EQ(stats.header.timesInvoked, runs);
+    EXPECT_EQ(stats.header.questionsAsked, runs);
     EXPECT_EQ(stats.header.layoutTotal(1), runs);
-    EXPECT_TRUE(stats.header.recentTopic(1).starts_with("THE ")) << stats.header.recentTopic(1);
+    EXPECT_TRUE(stats.header.recentTopic(1).Text().starts_with("THE "))
+        << stats.header.recentTopic(1).Text();
     ASSERT_EQ(stats.players.size(), 2u);
     EXPECT_EQ(stats.players[1].timesIn(), runs);
     EXPECT_EQ(stats.players[1].totalQuestions(), runs);
@@ -242,27 +243,20 @@ TEST_F(RunEnd, EveryEndOfARunSavesItsReadings) {
 TEST_F(RunEnd, CountsAtTheTopStayThereThroughAReading) {
   const std::int32_t today = reading::DayNumber(Today());
   StatsHeader header;
-  header.Set(StatsHeader::kFirstPlayed, today);
-  header.Set(StatsHeader::kCounterDate, today);
-  for (int offset : {StatsHeader::kTimesInvoked, StatsHeader::kTimesToday,
-                     StatsHeader::kQuestionsAsked, StatsHeader::kScoreSum}) {
-    header.Set(offset, kTop);
-  }
-  header.Set(StatsHeader::kScoreAverage, 1);
-  for (int n = 0; n < 5 + 12; ++n) header.Set(StatsHeader::kLayoutTotals + 4 * n, kTop);
-  for (int n = 0; n < 400; ++n) header.bytes[StatsHeader::kRecentTopics + n] = ' ';
-  for (int n = 0; n < 14; ++n) header.Set(StatsHeader::kSentenceTotals + 4 * n, kTop);
-  header.Set(StatsHeader::kPlayerCount, 1);
+  header.firstPlayed = today;
+  header.counterDate = today;
+  header.timesToday = header.scoreSum = kTop;
+  for (int i = 0; i < reading::kRisingCounterCount; ++i) RisingCounter(header, i) = kTop;
+  header.scoreAverage = 1;
+  header.recentTopics.fill(reading::RecentTopic::Unused());
+  header.playerCount = 1;
   reading::PlayerRecord ann;
   ann.setName("ANN LEE");
   ann.setTimesIn(kTop);
   ann.setLastDate(today);
   ann.setTotalQuestions(kTop);
   ann.setHelpSeen('X');
-  std::string bytes(1, '\0');
-  bytes.append(reinterpret_cast<const char*>(&header.bytes[1]), StatsHeader::kSize);
-  bytes.append(reinterpret_cast<const char*>(ann.bytes.data()), reading::PlayerRecord::kSize);
-  WriteBytes(dir_ / "AUGURY.STS", bytes);
+  WriteBytes(dir_ / "AUGURY.STS", reading::StatsFileBytes(header, {ann}));
 
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_NO_FATAL_FAILURE(ToQuestion());
@@ -274,15 +268,16 @@ TEST_F(RunEnd, CountsAtTheTopStayThereThroughAReading) {
 
   const auto stats = Stats();
   const StatsHeader& after = stats.header;
-  for (int offset : {StatsHeader::kTimesInvoked, StatsHeader::kTimesToday,
-                     StatsHeader::kQuestionsAsked, StatsHeader::kScoreSum}) {
-    EXPECT_EQ(after.Get(offset), kTop) << "offset " << offset;
-  }
-  EXPECT_EQ(after.Get(StatsHeader::kScoreAverage), 1);
+  EXPECT_EQ(after.timesInvoked, kTop);
+  EXPECT_EQ(after.timesToday, kTop);
+  EXPECT_EQ(after.questionsAsked, kTop);
+  EXPECT_EQ(after.scoreSum, kTop);
+  EXPECT_EQ(after.scoreAverage, 1);
   for (int n = 1; n <= 5; ++n) EXPECT_EQ(after.layoutTotal(n), kTop) << "layout " << n;
   for (int n = 1; n <= 12; ++n) EXPECT_EQ(after.signifierTotal(n), kTop) << "signifier " << n;
   for (int n = 1; n <= 14; ++n) EXPECT_EQ(after.sentenceTotal(n), kTop) << "sentence " << n;
-  EXPECT_TRUE(after.recentTopic(1).starts_with("THE COUNTERS HOLD")) << after.recentTopic(1);
+  EXPECT_TRUE(after.recentTopic(1).Text().starts_with("THE COUNTERS HOLD"))
+      << after.recentTopic(1).Text();
   ASSERT_EQ(stats.players.size(), 2u);
   EXPECT_EQ(stats.players[1].timesIn(), kTop);
   EXPECT_EQ(stats.players[1].totalQuestions(), kTop);

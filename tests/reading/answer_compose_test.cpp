@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "reading/question_analysis.h"
+#include "reading/reading_count.h"
+
 namespace reading {
 namespace {
 
@@ -17,9 +20,7 @@ struct AnswerCase {
 
 void ExpectAnswers(const std::vector<AnswerCase>& cases) {
   for (const auto& c : cases) {
-    StatsHeader header;
-    EXPECT_EQ(ComposeAnswer(c.question, c.score, header, 1), c.answer)
-        << c.question << " / " << c.score;
+    EXPECT_EQ(ComposeAnswer(c.question, c.score), c.answer) << c.question << " / " << c.score;
   }
 }
 
@@ -97,35 +98,41 @@ TEST(ComposeAnswer, StepOrderDecidesTheWording) {
   });
 }
 
-TEST(ComposeAnswer, CountsTypeAndTopicInTheHeader) {
-  StatsHeader header;
-  ComposeAnswer("Will I be rich?", 1, header, 12);
+TEST(ComposeAnswer, TheReadingCountsTypeAndTopicInTheHeader) {
+  SessionState session;
+  session.currentPlayer = 12;
+  const auto count = [&](const std::string& question) {
+    const QuestionAnalysis a = AnalyseQuestion(NormaliseQuestion(question));
+    CountReading(session, {.matchedPhrase = a.matchedPhrase, .topic = a.topic});
+  };
+  count("Will I be rich?");
+  const StatsHeader& header = session.statsHeader;
   EXPECT_EQ(header.sentenceTotal(9), 1);
-  EXPECT_EQ(header.recentTopic(1).substr(0, 36), "BE RICH" + std::string(29, ' '));
-  ComposeAnswer("Tell me about love", 0, header, 12);
+  EXPECT_EQ(header.recentTopic(1).Text(), "BE RICH" + std::string(29, ' '));
+  EXPECT_EQ(header.recentTopic(1).Asker(), 12);
+  count("Tell me about love");
   EXPECT_EQ(header.sentenceTotal(14), 1);
   // The topic is recorded before it is rephrased.
-  EXPECT_EQ(header.recentTopic(1).substr(0, 19), "TELL ME ABOUT LOVE ");
-  EXPECT_EQ(header.recentTopic(2).substr(0, 7), "BE RICH");
+  EXPECT_EQ(header.recentTopic(1).Text().substr(0, 19), "TELL ME ABOUT LOVE ");
+  EXPECT_EQ(header.recentTopic(2).Text().substr(0, 7), "BE RICH");
 }
 
 TEST(ComposeAnswer, LongTopicIsCutInTheRingButAnsweredWhole) {
-  StatsHeader header;
+  SessionState session;
   const std::string words = "GET A VERY LONG AND WINDING ROAD TO THE SEA AND BACK";
-  EXPECT_EQ(ComposeAnswer("When will I " + words, 1, header, 3),
-            "NOT LONG FROM NOW, YOU WILL " + words + ".");
-  EXPECT_EQ(header.recentTopic(1).substr(0, 36), words.substr(0, 36));
+  EXPECT_EQ(ComposeAnswer("When will I " + words, 1), "NOT LONG FROM NOW, YOU WILL " + words + ".");
+  CountReading(session,
+               {.topic = AnalyseQuestion(NormaliseQuestion("When will I " + words)).topic});
+  EXPECT_EQ(session.statsHeader.recentTopic(1).Text(), words.substr(0, 36));
 }
 
 TEST(ComposeAnswer, ScoresOutsideTheRangeAreClamped) {
-  StatsHeader header;
-  EXPECT_EQ(ComposeAnswer("Will I win?", 7, header, 1), "YES, MOST DEFINATELY, YOU WILL WIN.");
-  EXPECT_EQ(ComposeAnswer("Will I win?", -9, header, 1), "NO, YOU WILL NOT WIN.");
+  EXPECT_EQ(ComposeAnswer("Will I win?", 7), "YES, MOST DEFINATELY, YOU WILL WIN.");
+  EXPECT_EQ(ComposeAnswer("Will I win?", -9), "NO, YOU WILL NOT WIN.");
 }
 
 TEST(ComposeAnswer, AnyBytesOfAnyLengthGiveASentence) {
   std::mt19937 random(1992);
-  StatsHeader header;
   const std::string_view pieces[] = {" ", "WILL ", "I ", "IS ", "THE ", "ME ", "HOW M", "HAVE",
                                      "#", "*",     "!",  "CAN", "ANY",  "NO,", "YES"};
   for (int round = 0; round < 2000; ++round) {
@@ -138,8 +145,7 @@ TEST(ComposeAnswer, AnyBytesOfAnyLengthGiveASentence) {
         question += pieces[random() % std::size(pieces)];
       }
     }
-    const std::string answer =
-        ComposeAnswer(question, static_cast<int>(random() % 5) - 2, header, 1);
+    const std::string answer = ComposeAnswer(question, static_cast<int>(random() % 5) - 2);
     ASSERT_FALSE(answer.empty());
     EXPECT_EQ(answer.back(), '.');
   }

@@ -8,6 +8,7 @@
 #include "door/output.h"
 #include "reading/answer_step.h"
 #include "reading/question_prompt.h"
+#include "reading/reading_count.h"
 #include "reading/stats_file.h"
 #include "reading_fixture.h"
 
@@ -134,16 +135,15 @@ TEST_F(ProgramFlowTest, CountReadingKeepsTheAverageOfTheClampedScores) {
   EXPECT_EQ(ClampScore(5), 2);
   EXPECT_EQ(ClampScore(-7), -2);
   EXPECT_EQ(ClampScore(1), 1);
-  StatsHeader header;
-  CountReading(header, 2);
-  CountReading(header, -1);
-  CountReading(header, -2);
-  EXPECT_EQ(header.Get(StatsHeader::kScoreSum), -1);
-  EXPECT_EQ(header.Get(StatsHeader::kQuestionsAsked), 3);
-  EXPECT_EQ(header.Get(StatsHeader::kScoreAverage), 0);  // -1 / 3 truncates toward zero
-  header.Set(StatsHeader::kQuestionsAsked, -1);          // a wrapped counter
-  CountReading(header, 0);
-  EXPECT_EQ(header.Get(StatsHeader::kScoreAverage), 0);
+  SessionState counted;
+  for (const int score : {2, -1, -2}) CountReading(counted, {.score = score});
+  StatsHeader& header = counted.statsHeader;
+  EXPECT_EQ(header.scoreSum, -1);
+  EXPECT_EQ(header.questionsAsked, 3);
+  EXPECT_EQ(header.scoreAverage, 0);  // -1 / 3 truncates toward zero
+  header.questionsAsked = -1;         // a wrapped counter
+  CountReading(counted, {});
+  EXPECT_EQ(header.scoreAverage, 0);
 }
 
 TEST_F(ProgramFlowTest, AnswerStepShowsLogsAndAsksForTheNextQuestion) {
@@ -153,9 +153,9 @@ TEST_F(ProgramFlowTest, AnswerStepShowsLogsAndAsksForTheNextQuestion) {
   io.QueueLocalKeys("x\r");
   AnswerStep(door, session);
   EXPECT_EQ(session.deal.readingScore, 2);
-  EXPECT_EQ(session.statsHeader.Get(StatsHeader::kScoreSum), 2);
-  EXPECT_EQ(session.statsHeader.Get(StatsHeader::kQuestionsAsked), 1);
-  EXPECT_EQ(session.statsHeader.Get(StatsHeader::kScoreAverage), 2);
+  EXPECT_EQ(session.statsHeader.scoreSum, 2);
+  EXPECT_EQ(session.statsHeader.questionsAsked, 1);
+  EXPECT_EQ(session.statsHeader.scoreAverage, 2);
   EXPECT_EQ(Row(1).substr(0, 18), "Your question was:");
   EXPECT_EQ(io.screen.cell(1, 1).attribute, 14);
   EXPECT_EQ(Row(3).substr(0, 16), "WILL I BE RICH? ");
@@ -191,7 +191,7 @@ TEST_F(ProgramFlowTest, OnlyQEndsTheRunAtTheNextQuestionPrompt) {
   EXPECT_EQ(ExitCodeOf([&] { AnswerStep(door, session); }), 0);
   SessionState reloaded;
   LoadStatistics(door, reloaded);
-  EXPECT_EQ(reloaded.statsHeader.Get(StatsHeader::kQuestionsAsked), 1);
+  EXPECT_EQ(reloaded.statsHeader.questionsAsked, 1);
 }
 
 }  // namespace

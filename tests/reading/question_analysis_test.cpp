@@ -73,17 +73,17 @@ TEST(AnalyseQuestion, ApostrophesAreGoneFromTheTopic) {
 }
 
 std::string TopicEntryText(const StatsHeader& header, int entry) {
-  return std::string(header.recentTopic(entry).substr(0, StatsHeader::kTopicTextSize));
+  return std::string(header.recentTopic(entry).Text());
 }
 
 std::int32_t TopicEntryPlayer(const StatsHeader& header, int entry) {
-  return ReadInt32(reinterpret_cast<const unsigned char*>(header.recentTopic(entry).data()) + 36);
+  return header.recentTopic(entry).Asker();
 }
 
 TEST(RecordTopic, NewEntryGoesInFrontAndTheOldestDrops) {
   StatsHeader header;
   for (int i = 1; i <= 10; ++i) {
-    RecordTopic(header, " TOPIC " + std::to_string(11 - i) + " ", 100 + 11 - i);
+    header.PushTopic(RecentTopic::Of(" TOPIC " + std::to_string(11 - i) + " ", 100 + 11 - i));
   }
   // Newest first: entry i holds topic i.
   for (int i = 1; i <= 10; ++i) {
@@ -91,21 +91,22 @@ TEST(RecordTopic, NewEntryGoesInFrontAndTheOldestDrops) {
               ("TOPIC " + std::to_string(i)).append(29 - (i == 10), ' '));
     EXPECT_EQ(TopicEntryPlayer(header, i), 100 + i);
   }
-  RecordTopic(header, " BE RICH ", 7);
+  StatsHeader expected = header;
+  header.PushTopic(RecentTopic::Of(" BE RICH ", 7));
   EXPECT_EQ(TopicEntryText(header, 1), "BE RICH" + std::string(29, ' '));
   EXPECT_EQ(TopicEntryPlayer(header, 1), 7);
   for (int i = 2; i <= 10; ++i) EXPECT_EQ(TopicEntryPlayer(header, i), 100 + i - 1);
   // Nothing outside the ring was touched.
-  EXPECT_EQ(header.bytes[StatsHeader::kRecentTopics - 1], 0);
-  EXPECT_EQ(header.bytes[StatsHeader::kSentenceTotals], 0);
+  expected.recentTopics = header.recentTopics;
+  EXPECT_EQ(header, expected);
 }
 
 TEST(RecordTopic, EmptyTopicIsAllBlanksAndALongOneIsCut) {
   StatsHeader header;
-  RecordTopic(header, "  ", 1);
+  header.PushTopic(RecentTopic::Of("  ", 1));
   EXPECT_EQ(TopicEntryText(header, 1), std::string(36, ' '));
   const std::string longTopic = " " + std::string(50, 'X') + " ";
-  RecordTopic(header, longTopic, -1);
+  header.PushTopic(RecentTopic::Of(longTopic, -1));
   EXPECT_EQ(TopicEntryText(header, 1), std::string(36, 'X'));
   EXPECT_EQ(TopicEntryPlayer(header, 1), -1);
   EXPECT_EQ(TopicEntryText(header, 2), std::string(36, ' '));
@@ -125,7 +126,7 @@ TEST(CountSentenceType, EveryTypeWordInThePhraseCounts) {
   };
   for (const auto& c : cases) {
     StatsHeader header;
-    header.Set(StatsHeader::kSentenceTotals + 4 * 8, 41);
+    header.sentenceTotal(9) = 41;
     CountSentenceType(header, c.phrase);
     for (int k = 1; k <= 14; ++k) {
       const bool raised = std::find(c.raised.begin(), c.raised.end(), k) != c.raised.end();

@@ -13,7 +13,6 @@
 namespace reading {
 namespace {
 
-using testing::IntAt;
 using testing::ReadBytes;
 using testing::ScratchDirectory;
 
@@ -66,16 +65,12 @@ std::string Key(std::string name) {
 // One reading as the program records it, with the asker's name as its topic.
 void AddReading(SessionState& session, const std::string& caller, int p, int r, int i) {
   StatsHeader& header = session.statsHeader;
-  header.Add(StatsHeader::kLayoutTotals + 4 * LayoutOf(p, r, i), 1);
-  header.Add(StatsHeader::kSignifierTotals + 4 * SignifierOf(p, i), 1);
-  header.Add(StatsHeader::kSentenceTotals + 4 * SentenceOf(r, i), 1);
-  header.Add(StatsHeader::kQuestionsAsked, 1);
-  header.Add(StatsHeader::kScoreSum, ScoreOf(p, r, i));
-  unsigned char* ring = &header.bytes[StatsHeader::kRecentTopics];
-  std::memmove(ring + 40, ring, 360);
-  const std::string topic = Key(caller) + "      ";
-  std::memcpy(ring, topic.data(), 36);
-  WriteInt32(ring + 36, session.currentPlayer);
+  ++header.layoutTotals.at(static_cast<std::size_t>(LayoutOf(p, r, i)));
+  ++header.signifierTotals.at(static_cast<std::size_t>(SignifierOf(p, i)));
+  ++header.sentenceTotals.at(static_cast<std::size_t>(SentenceOf(r, i)));
+  ++header.questionsAsked;
+  header.scoreSum += ScoreOf(p, r, i);
+  header.PushTopic(RecentTopic::Of(Key(caller), session.currentPlayer));
   session.player.setTotalQuestions(session.player.totalQuestions() + 1);
   ++session.unsavedReadings;
 }
@@ -148,35 +143,44 @@ TEST(StatsConcurrency, OverlappingNodesLoseNoCountAndShareNoRecord) {
   }
 
   const std::string bytes = ReadBytes(path);
-  EXPECT_EQ(IntAt(bytes, 5), runs);
-  EXPECT_EQ(IntAt(bytes, 13), runs);
-  EXPECT_EQ(IntAt(bytes, 17), questions);
-  EXPECT_EQ(IntAt(bytes, 21), scoreSum);
-  EXPECT_EQ(IntAt(bytes, 25), scoreSum / questions);
-  for (int n = 0; n < 5; ++n) EXPECT_EQ(IntAt(bytes, 29 + 4 * n), layouts[n]) << n;
-  for (int n = 0; n < 12; ++n) EXPECT_EQ(IntAt(bytes, 49 + 4 * n), signifiers[n]) << n;
-  for (int n = 0; n < 14; ++n) EXPECT_EQ(IntAt(bytes, 497 + 4 * n), sentences[n]) << n;
+  const auto parsed = ParseStatsFile(bytes);
+  ASSERT_TRUE(parsed.ok()) << parsed.fault.message;
+  const StatsHeader& header = parsed.value.header;
+  EXPECT_EQ(header.timesInvoked, runs);
+  EXPECT_EQ(header.timesToday, runs);
+  EXPECT_EQ(header.questionsAsked, questions);
+  EXPECT_EQ(header.scoreSum, scoreSum);
+  EXPECT_EQ(header.scoreAverage, scoreSum / questions);
+  for (int n = 1; n <= kLayoutCount; ++n) EXPECT_EQ(header.layoutTotal(n), layouts[n - 1]) << n;
+  for (int n = 1; n <= kSignifierCount; ++n) {
+    EXPECT_EQ(header.signifierTotal(n), signifiers[n - 1]) << n;
+  }
+  for (int n = 1; n <= kSentenceTypeCount; ++n) {
+    EXPECT_EQ(header.sentenceTotal(n), sentences[n - 1]) << n;
+  }
 
-  const std::int32_t count = IntAt(bytes, 553);
+  const std::int32_t count = header.playerCount;
   ASSERT_EQ(count, static_cast<std::int32_t>(callers.size()));
-  ASSERT_EQ(bytes.size(), 557u + 44u * count);
+  ASSERT_EQ(static_cast<std::int64_t>(bytes.size()), RecordOffset(count + 1));
+  const std::vector<PlayerRecord>& records = parsed.value.players;
   std::map<std::string, int> seen;
   for (int k = 1; k <= count; ++k) {
-    const std::size_t at = 557 + 44 * (k - 1);
-    const std::string name = Key(bytes.substr(at, 30));  // as the first node spelt it
+    const PlayerRecord& record = records.at(static_cast<std::size_t>(k));
+    const std::string name = Key(record.name());  // as the first node spelt it
     ASSERT_EQ(callers.count(name), 1u) << name;
     EXPECT_EQ(++seen[name], 1) << name << " has more than one record";
-    EXPECT_EQ(IntAt(bytes, at + 30), callers[name].timesIn) << name;
-    EXPECT_EQ(IntAt(bytes, at + 38), callers[name].totalQuestions) << name;
+    EXPECT_EQ(record.timesIn(), callers[name].timesIn) << name;
+    EXPECT_EQ(record.totalQuestions(), callers[name].totalQuestions) << name;
   }
 
   // The ring holds ten of the latest topics, each naming its asker's record.
-  for (int i = 0; i < 10; ++i) {
-    const std::size_t at = 97 + 40 * i;
-    const std::int32_t asker = IntAt(bytes, at + 36);
+  for (int i = 1; i <= kRecentTopicCount; ++i) {
+    const RecentTopic& topic = header.recentTopic(i);
+    const std::int32_t asker = topic.Asker();
     ASSERT_GE(asker, 1) << i;
     ASSERT_LE(asker, count) << i;
-    EXPECT_EQ(bytes.substr(at, 30), Key(bytes.substr(557 + 44 * (asker - 1), 30))) << i;
+    EXPECT_EQ(topic.Text().substr(0, 30), Key(records.at(static_cast<std::size_t>(asker)).name()))
+        << i;
   }
 }
 

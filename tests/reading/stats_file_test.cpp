@@ -12,13 +12,13 @@
 #include <string>
 
 #include "reading/calendar.h"
+#include "reading/reading_count.h"
 #include "reading/stats_reports.h"
 #include "reading/stats_test_files.h"
 
 namespace reading {
 namespace {
 
-using testing::IntAt;
 using testing::ReadBytes;
 using testing::ScratchDirectory;
 using testing::WriteBytes;
@@ -26,8 +26,17 @@ using testing::WriteBytes;
 constexpr const char* kToday = "12-10-1992";
 constexpr std::int32_t kTodayNumber = 2448967;
 
-std::int64_t RecordOffset(int k) {
-  return 557 + 44 * (k - 1);
+StatsHeader HeaderOf(const std::string& bytes) {
+  return ParseStatsFile(bytes).value.header;
+}
+PlayerRecord RecordOf(const std::string& bytes, int k) {
+  return ParseStatsFile(bytes).value.players.at(static_cast<std::size_t>(k));
+}
+// The file's bytes with its header replaced.
+std::string WithHeader(const std::string& bytes, const StatsHeader& header) {
+  const HeaderBytes encoded = EncodeHeader(header);
+  return bytes.substr(0, kHeaderOffset) + std::string(encoded.begin(), encoded.end()) +
+         bytes.substr(kRecordsOffset);
 }
 
 class StatsFileTest : public ::testing::Test {
@@ -52,22 +61,12 @@ class StatsFileTest : public ::testing::Test {
   std::string path_ = directory_.File("AUGURY.STS");
 };
 
-// A reading as the program's flow and answer composer record it.
+// A reading as the answer step counts it.
 void AddReading(SessionState& session, int layout, int score, std::string_view topic) {
-  StatsHeader& header = session.statsHeader;
-  header.Add(StatsHeader::kLayoutTotals + 4 * (layout - 1), 1);
-  header.Add(StatsHeader::kSignifierTotals, 1);
-  header.Add(StatsHeader::kSentenceTotals + 4 * 13, 1);
-  header.Add(StatsHeader::kQuestionsAsked, 1);
-  header.Add(StatsHeader::kScoreSum, score);
-  unsigned char* ring = &header.bytes[StatsHeader::kRecentTopics];
-  std::memmove(ring + 40, ring, 360);
-  std::string text(topic.substr(topic.find_first_not_of(' ')));
-  text.resize(36, ' ');
-  std::memcpy(ring, text.data(), 36);
-  WriteInt32(ring + 36, session.currentPlayer);
-  session.player.setTotalQuestions(session.player.totalQuestions() + 1);
-  ++session.unsavedReadings;
+  CountLayoutChoice(session, layout);
+  CountSignifierChoice(session, 1);
+  CountCallersQuestion(session);
+  CountReading(session, {.score = score, .topic = std::string(topic)});
 }
 
 TEST_F(StatsFileTest, TheFirstRunCreatesTheFileWithTheCallerAsRecordOne) {
@@ -75,36 +74,39 @@ TEST_F(StatsFileTest, TheFirstRunCreatesTheFileWithTheCallerAsRecordOne) {
   const std::string bytes = ReadBytes(path_);
   ASSERT_EQ(bytes.size(), 601u);
   EXPECT_EQ(bytes[0], '\0');
-  EXPECT_EQ(IntAt(bytes, 1), kTodayNumber);  // firstPlayed
-  EXPECT_EQ(IntAt(bytes, 5), 0);             // the run is counted when it saves
-  EXPECT_EQ(IntAt(bytes, 9), kTodayNumber);  // counterDate
-  EXPECT_EQ(bytes.substr(97, 400), std::string(400, ' '));
-  EXPECT_EQ(bytes.substr(497, 56), std::string(56, '\0'));
-  EXPECT_EQ(IntAt(bytes, 553), 1);
-  EXPECT_EQ(bytes.substr(557, 30), "JOHN DOE" + std::string(22, ' '));
-  EXPECT_EQ(bytes.substr(587, 14), std::string(14, '\0'));
+  EXPECT_EQ(HeaderOf(bytes).firstPlayed, kTodayNumber);  // firstPlayed
+  EXPECT_EQ(HeaderOf(bytes).timesInvoked, 0);            // the run is counted when it saves
+  EXPECT_EQ(HeaderOf(bytes).counterDate, kTodayNumber);  // counterDate
+  for (const RecentTopic& topic : HeaderOf(bytes).recentTopics) {
+    EXPECT_EQ(topic, RecentTopic::Unused());
+  }
+  EXPECT_EQ(HeaderOf(bytes).sentenceTotals, decltype(StatsHeader::sentenceTotals){});
+  EXPECT_EQ(HeaderOf(bytes).playerCount, 1);
+  EXPECT_EQ(RecordOf(bytes, 1).name(), "JOHN DOE" + std::string(22, ' '));
+  PlayerRecord first;
+  first.setName("JOHN DOE");
+  EXPECT_EQ(RecordOf(bytes, 1), first);  // every count 0, help not seen
 
   // What the first STATS screen shows.
   const StatsHeader& header = session.statsHeader;
-  EXPECT_EQ(DateText(header.Get(StatsHeader::kFirstPlayed)), kToday);
-  EXPECT_EQ(header.Get(StatsHeader::kTimesInvoked), 1);
-  EXPECT_EQ(header.Get(StatsHeader::kTimesToday), 1);
-  EXPECT_EQ(header.Get(StatsHeader::kQuestionsAsked), 0);
-  EXPECT_EQ(header.Get(StatsHeader::kScoreAverage), 0);
+  EXPECT_EQ(DateText(header.firstPlayed), kToday);
+  EXPECT_EQ(header.timesInvoked, 1);
+  EXPECT_EQ(header.timesToday, 1);
+  EXPECT_EQ(header.questionsAsked, 0);
+  EXPECT_EQ(header.scoreAverage, 0);
   EXPECT_EQ(session.playerCount, 1);
   EXPECT_EQ(session.currentPlayer, 1);
-  ASSERT_EQ(session.players.size(), 3u);
-  EXPECT_EQ(session.players[1].timesIn(), 0);  // LIST shows the record as read
+  EXPECT_EQ(session.playerAtLoad.timesIn(), 0);  // LIST shows the record as read
   EXPECT_EQ(session.player.timesIn(), 1);
   EXPECT_EQ(session.player.lastDate(), kTodayNumber);
 
   Save(session);
   const std::string saved = ReadBytes(path_);
   ASSERT_EQ(saved.size(), 601u);
-  EXPECT_EQ(IntAt(saved, 5), 1);
-  EXPECT_EQ(IntAt(saved, 13), 1);
-  EXPECT_EQ(IntAt(saved, 557 + 30), 1);             // timesIn
-  EXPECT_EQ(IntAt(saved, 557 + 34), kTodayNumber);  // lastDate
+  EXPECT_EQ(HeaderOf(saved).timesInvoked, 1);
+  EXPECT_EQ(HeaderOf(saved).timesToday, 1);
+  EXPECT_EQ(RecordOf(saved, 1).timesIn(), 1);              // timesIn
+  EXPECT_EQ(RecordOf(saved, 1).lastDate(), kTodayNumber);  // lastDate
   EXPECT_EQ(saved[0], '\0');
 }
 
@@ -115,16 +117,16 @@ TEST_F(StatsFileTest, ASecondCallerGetsRecordTwoAtOffset601) {
   EXPECT_EQ(session.playerCount, 2);
   std::string bytes = ReadBytes(path_);
   ASSERT_EQ(bytes.size(), 645u);
-  EXPECT_EQ(bytes.substr(601, 30), "MARY ROE" + std::string(22, ' '));
-  EXPECT_EQ(IntAt(bytes, 601 + 30), 0);
-  EXPECT_EQ(IntAt(bytes, 601 + 34), kTodayNumber);
-  EXPECT_EQ(IntAt(bytes, 553), 2);
+  EXPECT_EQ(RecordOf(bytes, 2).name(), "MARY ROE" + std::string(22, ' '));
+  EXPECT_EQ(RecordOf(bytes, 2).timesIn(), 0);
+  EXPECT_EQ(RecordOf(bytes, 2).lastDate(), kTodayNumber);
+  EXPECT_EQ(HeaderOf(bytes).playerCount, 2);
   Save(session);
   bytes = ReadBytes(path_);
-  EXPECT_EQ(IntAt(bytes, 553), 2);
-  EXPECT_EQ(IntAt(bytes, 5), 2);
-  EXPECT_EQ(IntAt(bytes, 601 + 30), 1);
-  EXPECT_EQ(IntAt(bytes, 557 + 30), 1);
+  EXPECT_EQ(HeaderOf(bytes).playerCount, 2);
+  EXPECT_EQ(HeaderOf(bytes).timesInvoked, 2);
+  EXPECT_EQ(RecordOf(bytes, 2).timesIn(), 1);
+  EXPECT_EQ(RecordOf(bytes, 1).timesIn(), 1);
 }
 
 TEST_F(StatsFileTest, NamesMatchOnThirtyCharactersFoldingOnlyAToZ) {
@@ -147,9 +149,9 @@ TEST_F(StatsFileTest, NamesMatchOnThirtyCharactersFoldingOnlyAToZ) {
       {"J\x99RG", 3},
   };
   for (const Case& c : cases) {
-    const std::int32_t before = IntAt(ReadBytes(path_), 553);
+    const std::int32_t before = HeaderOf(ReadBytes(path_)).playerCount;
     SessionState session = Load(c.caller);
-    const std::int32_t after = IntAt(ReadBytes(path_), 553);
+    const std::int32_t after = HeaderOf(ReadBytes(path_)).playerCount;
     if (c.record == 0) {
       EXPECT_EQ(session.currentPlayer, before + 1) << c.caller;
       EXPECT_EQ(after, before + 1) << c.caller;
@@ -164,34 +166,36 @@ TEST_F(StatsFileTest, TheDailyCounterRestartsOnANewDay) {
   Run("JOHN DOE", "12-10-1992");
   Run("JOHN DOE", "12-10-1992");
   SessionState sameDay = Load("JOHN DOE", "12-10-1992");
-  EXPECT_EQ(sameDay.statsHeader.Get(StatsHeader::kTimesToday), 3);
+  EXPECT_EQ(sameDay.statsHeader.timesToday, 3);
   SessionState nextDay = Load("JOHN DOE", "12-11-1992");
-  EXPECT_EQ(nextDay.statsHeader.Get(StatsHeader::kTimesToday), 1);
-  EXPECT_EQ(nextDay.statsHeader.Get(StatsHeader::kCounterDate), DayNumber("12-11-1992"));
-  EXPECT_EQ(nextDay.statsHeader.Get(StatsHeader::kTimesInvoked), 3);
+  EXPECT_EQ(nextDay.statsHeader.timesToday, 1);
+  EXPECT_EQ(nextDay.statsHeader.counterDate, DayNumber("12-11-1992"));
+  EXPECT_EQ(nextDay.statsHeader.timesInvoked, 3);
 
   // The next day's run saves first; the run begun the day before still counts
   // in timesInvoked but no longer in a day that is over.
   Save(nextDay);
   Save(sameDay);
   const std::string bytes = ReadBytes(path_);
-  EXPECT_EQ(IntAt(bytes, 9), DayNumber("12-11-1992"));
-  EXPECT_EQ(IntAt(bytes, 13), 1);
-  EXPECT_EQ(IntAt(bytes, 5), 4);
+  EXPECT_EQ(HeaderOf(bytes).counterDate, DayNumber("12-11-1992"));
+  EXPECT_EQ(HeaderOf(bytes).timesToday, 1);
+  EXPECT_EQ(HeaderOf(bytes).timesInvoked, 4);
 }
 
 TEST_F(StatsFileTest, ACounterDateOfZeroRestartsTheDailyCounter) {
   Run("JOHN DOE");
   std::string bytes = ReadBytes(path_);
-  std::memset(bytes.data() + 9, 0, 4);
-  bytes[13] = 7;
+  StatsHeader header = HeaderOf(bytes);
+  header.counterDate = 0;
+  header.timesToday = 7;
+  bytes = WithHeader(bytes, header);
   WriteBytes(path_, bytes);
   SessionState session = Load("JOHN DOE");
-  EXPECT_EQ(session.statsHeader.Get(StatsHeader::kTimesToday), 1);
+  EXPECT_EQ(session.statsHeader.timesToday, 1);
   Save(session);
   bytes = ReadBytes(path_);
-  EXPECT_EQ(IntAt(bytes, 9), kTodayNumber);
-  EXPECT_EQ(IntAt(bytes, 13), 1);
+  EXPECT_EQ(HeaderOf(bytes).counterDate, kTodayNumber);
+  EXPECT_EQ(HeaderOf(bytes).timesToday, 1);
 }
 
 TEST_F(StatsFileTest, OverlappingRunsAddTheirChangesToWhatIsOnDisk) {
@@ -206,30 +210,30 @@ TEST_F(StatsFileTest, OverlappingRunsAddTheirChangesToWhatIsOnDisk) {
   Save(second);
 
   const std::string bytes = ReadBytes(path_);
-  EXPECT_EQ(IntAt(bytes, 5), 3);         // timesInvoked
-  EXPECT_EQ(IntAt(bytes, 13), 3);        // timesToday
-  EXPECT_EQ(IntAt(bytes, 17), 3);        // questionsAsked
-  EXPECT_EQ(IntAt(bytes, 21), 3);        // scoreSum
-  EXPECT_EQ(IntAt(bytes, 25), 1);        // scoreAverage from the sums on disk
-  EXPECT_EQ(IntAt(bytes, 29), 1);        // Horse Shoe
-  EXPECT_EQ(IntAt(bytes, 29 + 16), 2);   // Celtic Cross
-  EXPECT_EQ(IntAt(bytes, 49), 3);        // first signifier
-  EXPECT_EQ(IntAt(bytes, 497 + 52), 3);  // Misc
-  EXPECT_EQ(IntAt(bytes, 553), 2);
+  EXPECT_EQ(HeaderOf(bytes).timesInvoked, 3);       // timesInvoked
+  EXPECT_EQ(HeaderOf(bytes).timesToday, 3);         // timesToday
+  EXPECT_EQ(HeaderOf(bytes).questionsAsked, 3);     // questionsAsked
+  EXPECT_EQ(HeaderOf(bytes).scoreSum, 3);           // scoreSum
+  EXPECT_EQ(HeaderOf(bytes).scoreAverage, 1);       // scoreAverage from the sums on disk
+  EXPECT_EQ(HeaderOf(bytes).layoutTotal(1), 1);     // Horse Shoe
+  EXPECT_EQ(HeaderOf(bytes).layoutTotal(5), 2);     // Celtic Cross
+  EXPECT_EQ(HeaderOf(bytes).signifierTotal(1), 3);  // first signifier
+  EXPECT_EQ(HeaderOf(bytes).sentenceTotal(14), 3);  // Misc
+  EXPECT_EQ(HeaderOf(bytes).playerCount, 2);
   // Newest first: the later save's topic in front of the earlier run's two.
-  EXPECT_EQ(bytes.substr(97, 12), "SECOND ONE  ");
-  EXPECT_EQ(IntAt(bytes, 97 + 36), 2);
-  EXPECT_EQ(bytes.substr(137, 10), "FIRST TWO ");
-  EXPECT_EQ(bytes.substr(177, 10), "FIRST ONE ");
-  EXPECT_EQ(IntAt(bytes, 177 + 36), 1);
-  EXPECT_EQ(bytes.substr(217, 40), std::string(40, ' '));
+  EXPECT_EQ(std::string(HeaderOf(bytes).recentTopic(1).Text().substr(0, 12)), "SECOND ONE  ");
+  EXPECT_EQ(HeaderOf(bytes).recentTopic(1).Asker(), 2);
+  EXPECT_EQ(std::string(HeaderOf(bytes).recentTopic(2).Text().substr(0, 10)), "FIRST TWO ");
+  EXPECT_EQ(std::string(HeaderOf(bytes).recentTopic(3).Text().substr(0, 10)), "FIRST ONE ");
+  EXPECT_EQ(HeaderOf(bytes).recentTopic(3).Asker(), 1);
+  EXPECT_EQ(HeaderOf(bytes).recentTopic(4), RecentTopic::Unused());
   // Records: both callers with their own changes.
-  EXPECT_EQ(IntAt(bytes, 557 + 30), 2);
-  EXPECT_EQ(IntAt(bytes, 557 + 38), 2);
-  EXPECT_EQ(bytes[557 + 43], 'X');
-  EXPECT_EQ(IntAt(bytes, 601 + 30), 1);
-  EXPECT_EQ(IntAt(bytes, 601 + 38), 1);
-  EXPECT_EQ(bytes[601 + 43], '\0');
+  EXPECT_EQ(RecordOf(bytes, 1).timesIn(), 2);
+  EXPECT_EQ(RecordOf(bytes, 1).totalQuestions(), 2);
+  EXPECT_EQ(RecordOf(bytes, 1).helpSeen(), 'X');
+  EXPECT_EQ(RecordOf(bytes, 2).timesIn(), 1);
+  EXPECT_EQ(RecordOf(bytes, 2).totalQuestions(), 1);
+  EXPECT_EQ(RecordOf(bytes, 2).helpSeen(), '\0');
 }
 
 TEST_F(StatsFileTest, OneCallerOnTwoNodesCountsBothVisits) {
@@ -242,9 +246,9 @@ TEST_F(StatsFileTest, OneCallerOnTwoNodesCountsBothVisits) {
   Save(b);
   Save(a);
   const std::string bytes = ReadBytes(path_);
-  EXPECT_EQ(IntAt(bytes, 553), 1);
-  EXPECT_EQ(IntAt(bytes, 557 + 30), 3);
-  EXPECT_EQ(IntAt(bytes, 557 + 38), 3);
+  EXPECT_EQ(HeaderOf(bytes).playerCount, 1);
+  EXPECT_EQ(RecordOf(bytes, 1).timesIn(), 3);
+  EXPECT_EQ(RecordOf(bytes, 1).totalQuestions(), 3);
 }
 
 TEST_F(StatsFileTest, AtMostTenTopicsOfOneRunReachTheRing) {
@@ -253,9 +257,9 @@ TEST_F(StatsFileTest, AtMostTenTopicsOfOneRunReachTheRing) {
   for (int i = 1; i <= 12; ++i) AddReading(session, 3, 0, " TOPIC " + std::to_string(i) + " ");
   Save(session);
   const std::string bytes = ReadBytes(path_);
-  EXPECT_EQ(IntAt(bytes, 17), 12);
-  EXPECT_EQ(bytes.substr(97, 9), "TOPIC 12 ");
-  EXPECT_EQ(bytes.substr(97 + 9 * 40, 8), "TOPIC 3 ");
+  EXPECT_EQ(HeaderOf(bytes).questionsAsked, 12);
+  EXPECT_EQ(std::string(HeaderOf(bytes).recentTopic(1).Text().substr(0, 9)), "TOPIC 12 ");
+  EXPECT_EQ(std::string(HeaderOf(bytes).recentTopic(10).Text().substr(0, 8)), "TOPIC 3 ");
 }
 
 TEST_F(StatsFileTest, ASecondSaveOfTheSameRunAddsNothing) {
@@ -275,16 +279,20 @@ TEST_F(StatsFileTest, ARunThatNeverSavesLeavesOnlyItsNewCallersRecord) {
   AddReading(session, 1, 2, " LOST ");
   const std::string after = ReadBytes(path_);
   ASSERT_EQ(after.size(), before.size() + 44);
-  EXPECT_EQ(after.substr(0, 553), before.substr(0, 553));
-  EXPECT_EQ(IntAt(after, 553), 2);
-  EXPECT_EQ(after.substr(557, 44), before.substr(557, 44));
+  StatsHeader header = HeaderOf(after);
+  EXPECT_EQ(header.playerCount, 2);
+  header.playerCount = HeaderOf(before).playerCount;
+  EXPECT_EQ(header, HeaderOf(before)) << "only the player count changed";
+  EXPECT_EQ(RecordOf(after, 1), RecordOf(before, 1));
 }
 
 TEST_F(StatsFileTest, ASaveWritesOnlyTheHeaderAndTheCallersRecord) {
   for (const char* name : {"ANN", "BOB", "CAL", "DEE"}) Run(name);
   std::string before = ReadBytes(path_);
-  // Mark the spare bytes of every record: a save must not rewrite them.
-  for (int k = 1; k <= 4; ++k) before[RecordOffset(k) + 42] = static_cast<char>('0' + k);
+  // Mark every record: a save must not rewrite the others.
+  StatsContents marked = ParseStatsFile(before).value;
+  for (int k = 1; k <= 4; ++k) marked.players.at(static_cast<std::size_t>(k)).setLastDate(k);
+  before = StatsFileBytes(marked.header, {marked.players.begin() + 1, marked.players.end()});
   before[0] = '#';
   WriteBytes(path_, before);
   SessionState session = Load("CAL");
@@ -293,11 +301,9 @@ TEST_F(StatsFileTest, ASaveWritesOnlyTheHeaderAndTheCallersRecord) {
   const std::string after = ReadBytes(path_);
   ASSERT_EQ(after.size(), before.size());
   EXPECT_EQ(after[0], '#');
-  for (int k : {1, 2, 4}) {
-    EXPECT_EQ(after.substr(RecordOffset(k), 44), before.substr(RecordOffset(k), 44)) << k;
-  }
-  EXPECT_EQ(after[RecordOffset(3) + 42], '3');
-  EXPECT_EQ(IntAt(after, RecordOffset(3) + 38), 1);
+  for (int k : {1, 2, 4}) EXPECT_EQ(RecordOf(after, k), RecordOf(before, k)) << k;
+  EXPECT_EQ(RecordOf(after, 3).name(), RecordOf(before, 3).name());
+  EXPECT_EQ(RecordOf(after, 3).totalQuestions(), 1);
 }
 
 TEST_F(StatsFileTest, AnEmptyFileIsGivenItsFirstContents) {
@@ -308,16 +314,19 @@ TEST_F(StatsFileTest, AnEmptyFileIsGivenItsFirstContents) {
 }
 
 std::string ValidFile(int players) {
-  std::string bytes(557 + 44 * players, '\0');
-  bytes.replace(97, 400, std::string(400, ' '));
-  WriteInt32(reinterpret_cast<unsigned char*>(&bytes[553]), players);
-  for (int k = 1; k <= players; ++k) bytes.replace(RecordOffset(k), 4, "NAME");
-  return bytes;
+  StatsHeader header;
+  header.recentTopics.fill(RecentTopic::Unused());
+  header.playerCount = players;
+  PlayerRecord record;
+  record.setName("NAME");
+  return StatsFileBytes(header,
+                        std::vector<PlayerRecord>(static_cast<std::size_t>(players), record));
 }
 
-std::string WithCount(std::string bytes, std::int32_t count) {
-  WriteInt32(reinterpret_cast<unsigned char*>(&bytes[553]), count);
-  return bytes;
+std::string WithCount(const std::string& bytes, std::int32_t count) {
+  StatsHeader header = HeaderOf(bytes);
+  header.playerCount = count;
+  return WithHeader(bytes, header);
 }
 
 TEST_F(StatsFileTest, ADamagedFileIsReportedAndLeftAsItIs) {
@@ -345,6 +354,34 @@ TEST_F(StatsFileTest, ADamagedFileIsReportedAndLeftAsItIs) {
     EXPECT_NE(fault->message.find(c.says), std::string::npos) << fault->message;
     EXPECT_EQ(ReadBytes(path_), c.bytes) << c.what;
   }
+}
+
+// The check for damage that changes nothing: the header of a sound file, the
+// damage of a damaged one, and no file made where there is none.
+TEST_F(StatsFileTest, InspectingTheFileReadsTheHeaderAndNeverWrites) {
+  const auto missing = InspectStatisticsFile(path_);
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.fault.message, "AUGURY.STS does not exist yet.");
+  EXPECT_FALSE(std::filesystem::exists(path_));
+
+  Run("JOHN DOE");
+  Run("MARY ROE");
+  const std::string sound = ReadBytes(path_);
+  const auto header = InspectStatisticsFile(path_);
+  ASSERT_TRUE(header.ok()) << header.fault.message;
+  EXPECT_EQ(header.value, HeaderOf(sound));
+  EXPECT_EQ(header.value.playerCount, 2);
+  EXPECT_EQ(header.value.timesInvoked, 2);
+
+  const std::string cut = sound.substr(0, 620);
+  WriteBytes(path_, cut);
+  const auto damaged = InspectStatisticsFile(path_);
+  ASSERT_FALSE(damaged.ok());
+  EXPECT_EQ(damaged.fault.code, 9);
+  EXPECT_NE(damaged.fault.message.find("AUGURY.STS is damaged: 2 players need 645 bytes"),
+            std::string::npos)
+      << damaged.fault.message;
+  EXPECT_EQ(ReadBytes(path_), cut);
 }
 
 TEST_F(StatsFileTest, DamageFoundAtSaveTimeWritesNothing) {
@@ -440,9 +477,10 @@ TEST_F(StatsFileTest, RandomBytesNeverCrashAndAreNeverOverwrittenWhenRefused) {
   for (int round = 0; round < 300; ++round) {
     std::string bytes(random() % 800, '\0');
     for (char& c : bytes) c = static_cast<char>(random());
-    if (bytes.size() >= 557 && round % 2 == 0) {
-      WriteInt32(reinterpret_cast<unsigned char*>(&bytes[553]),
-                 static_cast<std::int32_t>((bytes.size() - 557) / 44));
+    if (bytes.size() >= kRecordsOffset && round % 2 == 0) {
+      StatsHeader header = DecodeHeader(reinterpret_cast<const unsigned char*>(bytes.data()) + 1);
+      header.playerCount = static_cast<std::int32_t>((bytes.size() - kRecordsOffset) / kRecordSize);
+      bytes = WithHeader(bytes, header);
     }
     if (bytes.empty()) continue;  // an empty file is simply made afresh
     WriteBytes(path_, bytes);
@@ -453,7 +491,9 @@ TEST_F(StatsFileTest, RandomBytesNeverCrashAndAreNeverOverwrittenWhenRefused) {
       EXPECT_EQ(ReadBytes(path_), bytes) << round;
       continue;
     }
-    for (int i = 1; i <= 10; ++i) EXPECT_EQ(TopicLine(session, i).size(), 79u);
+    for (int i = 1; i <= kRecentTopicCount; ++i) {
+      EXPECT_EQ(TopicLine(session.statsHeader.recentTopic(i), i, "").size(), 79u);
+    }
     Save(session);
   }
 }

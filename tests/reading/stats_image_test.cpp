@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
-#include "reading/answer_step.h"
+#include "reading/reading_count.h"
 
 namespace reading {
 namespace {
@@ -48,39 +52,105 @@ TEST(StatsCounts, ASumStaysWithinRangeAndWithinWhatTheQuestionsCanGive) {
 }
 
 TEST(StatsCounts, AReadingAtTheTopCountsNoMoreAndKeepsTheAverage) {
+  SessionState session;
+  session.statsHeader.questionsAsked = kTop - 1;
+  session.statsHeader.scoreSum = kTop - 1;
+  CountReading(session, {.score = 2});
+  EXPECT_EQ(session.statsHeader.questionsAsked, kTop);
+  EXPECT_EQ(session.statsHeader.scoreSum, kTop);
+  EXPECT_EQ(session.statsHeader.scoreAverage, 1);
+  CountReading(session, {.score = -2});
+  EXPECT_EQ(session.statsHeader.questionsAsked, kTop);
+  EXPECT_EQ(session.statsHeader.scoreSum, kTop) << "an uncounted reading adds no score";
+  EXPECT_EQ(session.statsHeader.scoreAverage, 1);
+}
+
+// Every field of the model lands at its place in the file and comes back as it
+// went in; any bytes come back as they were.
+TEST(StatsModel, TheCodecKeepsEveryByteInItsPlace) {
   StatsHeader header;
-  header.Set(StatsHeader::kQuestionsAsked, kTop - 1);
-  header.Set(StatsHeader::kScoreSum, kTop - 1);
-  CountReading(header, 2);
-  EXPECT_EQ(header.Get(StatsHeader::kQuestionsAsked), kTop);
-  EXPECT_EQ(header.Get(StatsHeader::kScoreSum), kTop);
-  EXPECT_EQ(header.Get(StatsHeader::kScoreAverage), 1);
-  CountReading(header, -2);
-  EXPECT_EQ(header.Get(StatsHeader::kQuestionsAsked), kTop);
-  EXPECT_EQ(header.Get(StatsHeader::kScoreSum), kTop) << "an uncounted reading adds no score";
-  EXPECT_EQ(header.Get(StatsHeader::kScoreAverage), 1);
+  header.firstPlayed = 0x01020304;
+  header.timesInvoked = 5;
+  header.counterDate = 9;
+  header.timesToday = 13;
+  header.questionsAsked = 17;
+  header.scoreSum = -21;
+  header.scoreAverage = 25;
+  for (int n = 1; n <= kLayoutCount; ++n) header.layoutTotal(n) = 100 + n;
+  for (int n = 1; n <= kSignifierCount; ++n) header.signifierTotal(n) = 200 + n;
+  for (int n = 1; n <= kSentenceTypeCount; ++n) header.sentenceTotal(n) = 300 + n;
+  header.recentTopics.fill(RecentTopic::Unused());
+  header.PushTopic(RecentTopic::Of("  A TOPIC", 77));
+  header.playerCount = 1;
+  PlayerRecord record;
+  record.setName("ann");
+  record.setTimesIn(30);
+  record.setLastDate(34);
+  record.setTotalQuestions(38);
+  record.setHelpSeen('X');
+  const std::string file = StatsFileBytes(header, {record});
+  ASSERT_EQ(file.size(), 601u);
+  const auto at = [&](std::size_t offset) { return static_cast<unsigned char>(file[offset]); };
+  // Offsets in the file, byte 0 unused; integers low byte first.
+  const struct {
+    std::size_t offset;
+    unsigned char value;
+  } bytes[] = {
+      {1, 0x04},  {4, 0x01},        {5, 5},      {9, 9},    {13, 13},  {17, 17},
+      {21, 0xEB}, {24, 0xFF},       {25, 25},    {29, 101}, {45, 105}, {49, 201},
+      {93, 212},  {97, 'A'},        {98, ' '},   {99, 'T'}, {133, 77}, {137, ' '},
+      {176, ' '}, {497, 301 - 256}, {549, 0x3A}, {553, 1},  {554, 0},  {557, 'a'},
+      {586, ' '}, {587, 30},        {591, 34},   {595, 38}, {599, 0},  {600, 'X'},
+  };
+  for (const auto& b : bytes) EXPECT_EQ(at(b.offset), b.value) << "offset " << b.offset;
+  const auto parsed = ParseStatsFile(file);
+  ASSERT_TRUE(parsed.ok());
+  EXPECT_EQ(parsed.value.header, header);
+  EXPECT_EQ(parsed.value.players.at(1), record);
+  EXPECT_EQ(parsed.value.header.recentTopic(1).Asker(), 77);
+  EXPECT_EQ(parsed.value.header.recentTopic(2).Asker(), 0) << "four blanks: never used";
+
+  std::mt19937 random(20);
+  std::string noise(kHeaderSize, '\0');
+  for (char& c : noise) c = static_cast<char>(random());
+  const auto* raw = reinterpret_cast<const unsigned char*>(noise.data());
+  const HeaderBytes again = EncodeHeader(DecodeHeader(raw));
+  EXPECT_TRUE(std::equal(again.begin(), again.end(), raw));
+  const RecordBytes record2 = EncodeRecord(DecodeRecord(raw));
+  EXPECT_TRUE(std::equal(record2.begin(), record2.end(), raw));
 }
 
 // A file of the given players, each with the counts given.
 std::string FileOf(int players, std::int32_t count = 0) {
   StatsHeader header;
-  header.Set(StatsHeader::kPlayerCount, players);
-  for (int offset = StatsHeader::kTimesInvoked; offset < StatsHeader::kRecentTopics; offset += 4) {
-    if (offset != StatsHeader::kCounterDate && offset != StatsHeader::kScoreAverage)
-      header.Set(offset, count);
-  }
-  header.Set(StatsHeader::kScoreSum, 0);
-  for (int n = 0; n < 14; ++n) header.Set(StatsHeader::kSentenceTotals + 4 * n, count);
-  std::string bytes(1, '\0');
-  bytes.append(reinterpret_cast<const char*>(&header.bytes[1]), StatsHeader::kSize);
+  header.playerCount = players;
+  for (int i = 0; i < kRisingCounterCount; ++i) RisingCounter(header, i) = count;
+  header.timesToday = count;
+  std::vector<PlayerRecord> records;
   for (int k = 1; k <= players; ++k) {
     PlayerRecord record;
     record.setName("PLAYER " + std::to_string(k));
     record.setTimesIn(count);
     record.setTotalQuestions(count);
-    bytes.append(reinterpret_cast<const char*>(record.bytes.data()), PlayerRecord::kSize);
+    records.push_back(record);
   }
-  return bytes;
+  return StatsFileBytes(header, records);
+}
+
+// The file with its player count replaced.
+std::string WithPlayerCount(const std::string& file, std::int32_t count) {
+  StatsHeader header = ParseStatsFile(file).value.header;
+  header.playerCount = count;
+  const HeaderBytes bytes = EncodeHeader(header);
+  return file.substr(0, 1) + std::string(bytes.begin(), bytes.end()) + file.substr(kRecordsOffset);
+}
+
+// The save of a run's changes into bytes, as the door makes it on the file.
+std::optional<StatsFault> Save(std::string& bytes, const StatsChanges& changes) {
+  BytesStore store(bytes);
+  auto fault = SaveStats(store, changes);
+  bytes = store.bytes;
+  return fault;
 }
 
 TEST(StatsImage, ParsingNamesEveryKindOfDamage) {
@@ -95,10 +165,8 @@ TEST(StatsImage, ParsingNamesEveryKindOfDamage) {
       {FileOf(2).substr(0, 600), "2 players need 645 bytes but the file has 600"},
       {FileOf(1) + "trailing", ""},
   };
-  std::string negative = FileOf(0);
-  WriteInt32(reinterpret_cast<unsigned char*>(negative.data()) + 553, -1);
-  std::string huge = FileOf(0);
-  WriteInt32(reinterpret_cast<unsigned char*>(huge.data()) + 553, kMaxPlayers + 1);
+  const std::string negative = WithPlayerCount(FileOf(0), -1);
+  const std::string huge = WithPlayerCount(FileOf(0), kMaxPlayers + 1);
   for (const Case& c : cases) {
     const auto parsed = ParseStatsFile(c.bytes);
     const StatsFault& fault = parsed.fault;
@@ -119,11 +187,27 @@ TEST(StatsImage, ParsingNamesEveryKindOfDamage) {
   const StatsContents& contents = parsed.value;
   ASSERT_EQ(contents.players.size(), 3u);
   EXPECT_EQ(contents.players[2].name().substr(0, 8), "PLAYER 2");
-  PlayerRecord key;
-  key.setName("player 2");
-  EXPECT_EQ(FindPlayer(contents.players, 2, key), 2);
-  EXPECT_EQ(FindPlayer(contents.players, 1, key), 0);
-  EXPECT_EQ(FindPlayer(contents.players, 99, key), 2) << "a count past the records is cut";
+  BytesStore store(FileOf(2));
+  EXPECT_EQ(FindPlayer(store, 2, "player 2").value, 2);
+  EXPECT_EQ(FindPlayer(store, 1, "player 2").value, 0);
+  EXPECT_FALSE(FindPlayer(store, 99, "player 2").ok()) << "a count past the records";
+}
+
+// The caller is searched for a block of records at a time: a name is found
+// wherever it lies against the blocks' edges, and only its first record counts.
+TEST(StatsImage, TheCallerIsFoundAcrossTheSearchBlocks) {
+  const int players = 2 * kSearchBlock + 3;
+  BytesStore store(FileOf(players));
+  const std::int32_t indices[] = {1, kSearchBlock, kSearchBlock + 1, 2 * kSearchBlock, players};
+  for (const std::int32_t k : indices) {
+    EXPECT_EQ(FindPlayer(store, players, "Player " + std::to_string(k)).value, k);
+  }
+  EXPECT_EQ(FindPlayer(store, players, "NOBODY").value, 0);
+  PlayerRecord twin;
+  twin.setName("PLAYER 3");
+  const RecordBytes bytes = EncodeRecord(twin);
+  store.WriteAt(RecordOffset(kSearchBlock + 7), bytes.data(), bytes.size());
+  EXPECT_EQ(FindPlayer(store, players, "player 3").value, 3);
 }
 
 // A run of player index that loaded `bytes` and gave one reading.
@@ -131,23 +215,23 @@ StatsChanges OneReading(const std::string& bytes, std::int32_t index) {
   const auto parsed = ParseStatsFile(bytes);
   EXPECT_TRUE(parsed.ok());
   const StatsContents& contents = parsed.value;
-  StatsChanges run;
-  run.playerIndex = index;
-  run.headerBefore = contents.header;
-  run.playerBefore = contents.players.at(static_cast<size_t>(index));
-  run.header = run.headerBefore;
-  run.player = run.playerBefore;
-  CountRun(run.header, "12-10-1992", 2448967);
-  run.player.setTimesIn(AddToCount(run.player.timesIn(), 1));
-  run.header.Count(StatsHeader::kLayoutTotals, 1);
-  run.header.Count(StatsHeader::kSignifierTotals + 44, 1);
-  run.header.Count(StatsHeader::kSentenceTotals + 52, 1);
-  CountReading(run.header, 2);
-  run.player.setTotalQuestions(AddToCount(run.player.totalQuestions(), 1));
-  run.readings = 1;
-  return run;
+  SessionState session;
+  session.currentPlayer = index;
+  session.statsHeader = contents.header;
+  session.player = contents.players.at(static_cast<size_t>(index));
+  CountRun(session.statsHeader, "12-10-1992", 2448967);
+  session.player.setTimesIn(AddToCount(session.player.timesIn(), 1));
+  CountLayoutChoice(session, 1);
+  CountSignifierChoice(session, 12);
+  CountCallersQuestion(session);
+  CountReading(session, {.score = 2, .topic = " A TOPIC "});
+  return {index,
+          contents.header,
+          session.statsHeader,
+          contents.players.at(static_cast<size_t>(index)),
+          session.player,
+          session.unsavedReadings};
 }
-
 TEST(StatsImage, TheSaveChecksWhatItFindsOnDisk) {
   const std::string file = FileOf(2);
   struct Case {
@@ -162,14 +246,16 @@ TEST(StatsImage, TheSaveChecksWhatItFindsOnDisk) {
       {file.substr(0, 300), 1, "too short for its header"},
       {FileOf(1) + std::string(44, 'x'), 1, ""},
   };
-  std::string renamed = file;
-  renamed[557] = 'Q';
+  StatsContents other = ParseStatsFile(file).value;
+  other.players.at(1).setName("QLAYER 1");
+  std::string renamed =
+      StatsFileBytes(other.header, {other.players.begin() + 1, other.players.end()});
   const StatsChanges run = OneReading(file, 1);
   for (const Case& c : cases) {
     std::string bytes = c.bytes;
     StatsChanges changes = run;
     changes.playerIndex = c.index;
-    const auto fault = MergeChangesIntoFile(bytes, changes);
+    const auto fault = Save(bytes, changes);
     if (c.fault.empty()) {
       EXPECT_FALSE(fault) << fault->message;
     } else {
@@ -178,7 +264,7 @@ TEST(StatsImage, TheSaveChecksWhatItFindsOnDisk) {
       EXPECT_EQ(bytes, c.bytes) << "left alone on a fault";
     }
   }
-  const auto fault = MergeChangesIntoFile(renamed, run);
+  const auto fault = Save(renamed, run);
   ASSERT_TRUE(fault);
   EXPECT_NE(fault->message.find("record 1 no longer holds the caller's name"), std::string::npos);
 }
@@ -187,17 +273,18 @@ TEST(StatsImage, AMergeAddsTheRunsIncrementsToWhatIsOnDisk) {
   std::string bytes = FileOf(2, 10);
   const StatsChanges run = OneReading(bytes, 2);
   // Another node saved two runs meanwhile.
-  auto* raw = reinterpret_cast<unsigned char*>(bytes.data());
-  WriteInt32(raw + StatsHeader::kTimesInvoked, 12);
-  WriteInt32(raw + StatsHeader::kQuestionsAsked, 12);
-  ASSERT_FALSE(MergeChangesIntoFile(bytes, run));
+  StatsContents other = ParseStatsFile(bytes).value;
+  other.header.timesInvoked = 12;
+  other.header.questionsAsked = 12;
+  bytes = StatsFileBytes(other.header, {other.players.begin() + 1, other.players.end()});
+  ASSERT_FALSE(Save(bytes, run));
   const auto afterParsed = ParseStatsFile(bytes);
   ASSERT_TRUE(afterParsed.ok());
   const StatsContents& after = afterParsed.value;
-  EXPECT_EQ(after.header.Get(StatsHeader::kTimesInvoked), 13);
-  EXPECT_EQ(after.header.Get(StatsHeader::kQuestionsAsked), 13);
-  EXPECT_EQ(after.header.Get(StatsHeader::kScoreSum), 2);
-  EXPECT_EQ(after.header.Get(StatsHeader::kScoreAverage), 0);
+  EXPECT_EQ(after.header.timesInvoked, 13);
+  EXPECT_EQ(after.header.questionsAsked, 13);
+  EXPECT_EQ(after.header.scoreSum, 2);
+  EXPECT_EQ(after.header.scoreAverage, 0);
   EXPECT_EQ(after.header.layoutTotal(1), 11);
   EXPECT_EQ(after.header.signifierTotal(12), 11);
   EXPECT_EQ(after.header.sentenceTotal(14), 11);
@@ -209,10 +296,10 @@ TEST(StatsImage, AMergeAddsTheRunsIncrementsToWhatIsOnDisk) {
 // The average is the sum over the questions; a run that asked none leaves it as
 // the file has it, so a merge of nothing gives back the file's bytes.
 TEST(StatsImage, OnlyARunWithQuestionsRecomputesTheAverage) {
-  std::string file = FileOf(1, 30);
-  auto* raw = reinterpret_cast<unsigned char*>(file.data());
-  WriteInt32(raw + StatsHeader::kScoreSum, 7);
-  WriteInt32(raw + StatsHeader::kScoreAverage, 7);  // not 7 / 30
+  StatsContents made = ParseStatsFile(FileOf(1, 30)).value;
+  made.header.scoreSum = 7;
+  made.header.scoreAverage = 7;  // not 7 / 30
+  const std::string file = StatsFileBytes(made.header, {made.players.at(1)});
   const auto loadedParsed = ParseStatsFile(file);
   ASSERT_TRUE(loadedParsed.ok());
   const StatsContents& loaded = loadedParsed.value;
@@ -221,43 +308,41 @@ TEST(StatsImage, OnlyARunWithQuestionsRecomputesTheAverage) {
   nothing.headerBefore = nothing.header = loaded.header;
   nothing.playerBefore = nothing.player = loaded.players[1];
   std::string bytes = file;
-  ASSERT_FALSE(MergeChangesIntoFile(bytes, nothing));
+  ASSERT_FALSE(Save(bytes, nothing));
   EXPECT_EQ(bytes, file);
 
   StatsChanges visit = nothing;
   visit.player.setTimesIn(31);
-  ASSERT_FALSE(MergeChangesIntoFile(bytes, visit));
+  ASSERT_FALSE(Save(bytes, visit));
   auto afterParsed = ParseStatsFile(bytes);
   ASSERT_TRUE(afterParsed.ok());
   StatsContents after = afterParsed.value;
   EXPECT_EQ(after.players[1].timesIn(), 31);
-  EXPECT_EQ(after.header.Get(StatsHeader::kScoreAverage), 7);
+  EXPECT_EQ(after.header.scoreAverage, 7);
 
-  ASSERT_FALSE(MergeChangesIntoFile(bytes, OneReading(file, 1)));
+  ASSERT_FALSE(Save(bytes, OneReading(file, 1)));
   afterParsed = ParseStatsFile(bytes);
   ASSERT_TRUE(afterParsed.ok());
   after = afterParsed.value;
-  EXPECT_EQ(after.header.Get(StatsHeader::kScoreAverage),
-            after.header.Get(StatsHeader::kScoreSum) / 31);
+  EXPECT_EQ(after.header.scoreAverage, after.header.scoreSum / 31);
 }
 
 TEST(StatsImage, EveryCountOfAFullFileStaysAtTheTop) {
   std::string bytes = FileOf(1, kTop);
   const StatsChanges run = OneReading(bytes, 1);
-  EXPECT_EQ(run.header.Get(StatsHeader::kQuestionsAsked), kTop);
+  EXPECT_EQ(run.header.questionsAsked, kTop);
   EXPECT_EQ(run.player.timesIn(), kTop);
-  ASSERT_FALSE(MergeChangesIntoFile(bytes, run));
+  ASSERT_FALSE(Save(bytes, run));
   const StatsContents before = [] { return ParseStatsFile(FileOf(1, kTop)).value; }();
   const auto afterParsed = ParseStatsFile(bytes);
   ASSERT_TRUE(afterParsed.ok());
   const StatsContents& after = afterParsed.value;
-  for (int offset : {StatsHeader::kTimesInvoked, StatsHeader::kQuestionsAsked}) {
-    EXPECT_EQ(after.header.Get(offset), kTop) << offset;
-  }
-  for (int n = 1; n <= 5; ++n) EXPECT_EQ(after.header.layoutTotal(n), kTop) << n;
-  for (int n = 1; n <= 12; ++n) EXPECT_EQ(after.header.signifierTotal(n), kTop) << n;
-  for (int n = 1; n <= 14; ++n) EXPECT_EQ(after.header.sentenceTotal(n), kTop) << n;
-  EXPECT_EQ(after.header.Get(StatsHeader::kScoreSum), before.header.Get(StatsHeader::kScoreSum));
+  EXPECT_EQ(after.header.timesInvoked, kTop);
+  EXPECT_EQ(after.header.questionsAsked, kTop);
+  for (int n = 1; n <= kLayoutCount; ++n) EXPECT_EQ(after.header.layoutTotal(n), kTop) << n;
+  for (int n = 1; n <= kSignifierCount; ++n) EXPECT_EQ(after.header.signifierTotal(n), kTop) << n;
+  for (int n = 1; n <= kSentenceTypeCount; ++n) EXPECT_EQ(after.header.sentenceTotal(n), kTop) << n;
+  EXPECT_EQ(after.header.scoreSum, before.header.scoreSum);
   EXPECT_EQ(after.players[1].timesIn(), kTop);
   EXPECT_EQ(after.players[1].totalQuestions(), kTop);
 }
@@ -265,12 +350,12 @@ TEST(StatsImage, EveryCountOfAFullFileStaysAtTheTop) {
 TEST(StatsImage, CountsThatWrappedBeforeAreMendedToTheTop) {
   std::string bytes = FileOf(1, kBottom);
   const StatsChanges run = OneReading(bytes, 1);
-  ASSERT_FALSE(MergeChangesIntoFile(bytes, run));
+  ASSERT_FALSE(Save(bytes, run));
   const auto afterParsed = ParseStatsFile(bytes);
   ASSERT_TRUE(afterParsed.ok());
   const StatsContents& after = afterParsed.value;
-  EXPECT_EQ(after.header.Get(StatsHeader::kTimesInvoked), kTop);
-  EXPECT_EQ(after.header.Get(StatsHeader::kQuestionsAsked), kTop);
+  EXPECT_EQ(after.header.timesInvoked, kTop);
+  EXPECT_EQ(after.header.questionsAsked, kTop);
   EXPECT_EQ(after.header.layoutTotal(3), kTop);
   EXPECT_EQ(after.players[1].timesIn(), kTop);
   EXPECT_EQ(after.players[1].totalQuestions(), kTop);

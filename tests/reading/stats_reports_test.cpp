@@ -158,6 +158,47 @@ TEST_F(StatsScreenTest, ANewCallersOwnLineShowsTheRecordAsRead) {
   EXPECT_EQ(session.player.timesIn(), 1);
 }
 
+// LIST reads the file a page at a time: every caller known at loading is
+// listed once, in the file's order, whatever the number of pages; a caller
+// another node adds meanwhile waits for the next run.
+TEST_F(StatsScreenTest, TheListGoesThroughEveryPageOfCallersInOrder) {
+  constexpr int kCallers = 600;
+  StatsHeader header;
+  header.recentTopics.fill(RecentTopic::Unused());
+  header.playerCount = kCallers;
+  header.PushTopic(RecentTopic::Of("MY NEW JOB", 599));
+  std::vector<PlayerRecord> records(kCallers);
+  for (int k = 1; k <= kCallers; ++k) {
+    records[static_cast<std::size_t>(k - 1)].setName("CALLER " + std::to_string(k));
+    records[static_cast<std::size_t>(k - 1)].setTimesIn(k);
+  }
+  WriteBytes("AUGURY.STS", StatsFileBytes(header, records));
+  SessionState session;
+  LoadStatistics(door_, session);  // JOHN DOE, record 601
+  Visit("LATE CALLER");            // record 602, added after loading
+  io_.localOutput.clear();
+  Keys(1);
+  ListPlayers(door_, session);
+  const Page list = Pages(io_.localOutput).back();
+  // The title, the callers, John, an empty line and the key prompt.
+  ASSERT_EQ(list.size(), 1u + kCallers + 1u + 1u + 1u);
+  for (int k = 1; k <= kCallers; ++k) {
+    EXPECT_EQ(list[static_cast<std::size_t>(k)],
+              PlayerLine(records[static_cast<std::size_t>(k - 1)]))
+        << k;
+  }
+  EXPECT_EQ(list[kCallers + 1].substr(0, 8), "JOHN DOE");
+  EXPECT_EQ(list[kCallers + 2], "");
+
+  // The topics page names each asker from the file.
+  io_.localOutput.clear();
+  Keys(6);
+  ShowStats(door_, session);
+  EXPECT_NE(
+      io_.localOutput.find(" 1 - MY NEW JOB" + std::string(26, ' ') + " - Asked by CALLER 599"),
+      std::string::npos);
+}
+
 TEST_F(StatsScreenTest, TheDailyCounterShowsOneOnALaterDay) {
   Visit("JOHN DOE");
   Visit("JOHN DOE");
@@ -175,7 +216,9 @@ TEST_F(StatsScreenTest, TheDailyCounterShowsOneOnALaterDay) {
 TEST_F(StatsScreenTest, ADamagedFileEndsTheDoorWithError9AndStaysAsItWas) {
   Visit("JOHN DOE");
   std::string bytes = ReadBytes("AUGURY.STS");
-  bytes[553] = 9;  // nine players promised, one there
+  StatsContents contents = ParseStatsFile(bytes).value;
+  contents.header.playerCount = 9;  // nine players promised, one there
+  bytes = StatsFileBytes(contents.header, {contents.players.at(1)});
   WriteBytes("AUGURY.STS", bytes);
   io_.localOutput.clear();
   SessionState session;
@@ -217,36 +260,20 @@ TEST(StatsReports, TheAveragePhraseFollowsTheScore) {
   for (const auto& c : cases) EXPECT_EQ(AveragePhrase(c.average), c.phrase) << c.average;
 }
 
-SessionState WithTopics() {
-  SessionState session;
-  session.players.resize(4);
-  session.playerCount = 2;
-  session.players[1].setName("ABCDEFGHIJKLMNOPQRSTUVWXYZ1234");
-  session.players[2].setName("MARY ROE");
-  unsigned char* ring = &session.statsHeader.bytes[StatsHeader::kRecentTopics];
-  std::fill_n(ring, 400, ' ');
-  const auto put = [&](int i, std::string text, std::int32_t asker) {
-    text.resize(36, ' ');
-    std::copy(text.begin(), text.end(), ring + 40 * (i - 1));
-    WriteInt32(ring + 40 * (i - 1) + 36, asker);
-  };
-  put(1, "MY NEW JOB ", 1);
-  put(2, "THE TRIP TO MAINE NEXT SPRING WITH MY SISTER", 2);
-  put(3, "A RECORD NOBODY HAS ", 77);
-  return session;
-}
-
 TEST(StatsReports, TopicLinesAreCutAt79Characters) {
-  const SessionState session = WithTopics();
   const std::string pad(25, ' ');
-  EXPECT_EQ(TopicLine(session, 1),
+  const RecentTopic unused = RecentTopic::Unused();
+  EXPECT_EQ(TopicLine(RecentTopic::Of("MY NEW JOB ", 1), 1, "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234"),
             " 1 - MY NEW JOB " + pad + " - Asked by ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-  EXPECT_EQ(TopicLine(session, 1).size(), 79u);
-  EXPECT_EQ(TopicLine(session, 2),
+  EXPECT_EQ(TopicLine(RecentTopic::Of("MY NEW JOB ", 1), 1, "ANN").size(), 79u);
+  EXPECT_EQ(TopicLine(RecentTopic::Of("THE TRIP TO MAINE NEXT SPRING WITH MY SISTER", 2), 2,
+                      "MARY ROE" + std::string(22, ' ')),
             " 2 - THE TRIP TO MAINE NEXT SPRING WITH M - Asked by MARY ROE" + std::string(18, ' '));
-  EXPECT_EQ(TopicLine(session, 3), " 3 - A RECORD NOBODY HAS " + std::string(16, ' ') +
-                                       " - Asked by " + std::string(26, ' '));
-  EXPECT_EQ(TopicLine(session, 10),
+  // An asker no record has reads as blanks.
+  EXPECT_EQ(
+      TopicLine(RecentTopic::Of("A RECORD NOBODY HAS ", 77), 3, ""),
+      " 3 - A RECORD NOBODY HAS " + std::string(16, ' ') + " - Asked by " + std::string(26, ' '));
+  EXPECT_EQ(TopicLine(unused, 10, ""),
             "10 - " + std::string(36, ' ') + " - Not used yet" + std::string(23, ' '));
 }
 

@@ -26,12 +26,4 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
   support::WriteFile(path, bytes);
 }
 
-inline std::int32_t IntAt(const std::string& bytes, std::size_t offset) {
-  return static_cast<std::int32_t>(
-      static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[offset])) |
-      static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[offset + 1])) << 8 |
-      static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[offset + 2])) << 16 |
-      static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[offset + 3])) << 24);
-}
-
 }  // namespace reading::testing
