@@ -3,6 +3,7 @@
 #include "door/ansi_probe.h"
 #include "door/door_state.h"
 #include "door/drop/fields.h"
+#include "door/session_watch.h"
 #include "door/text.h"
 #include "platform/cp437.h"
 #include "platform/cp437_ascii.h"
@@ -14,6 +15,13 @@ namespace {
 constexpr int kMostBytesPerRead = 4096;
 constexpr std::string_view kClearAndHome = "\x1b[2J\x1b[H";
 constexpr int kDelete = 127;
+
+// Every send on the line, from its first byte on, ends at the idle limit or
+// the session's end: a caller who never reads cannot hold the door.
+void SendOnLine(DoorState& door, std::string_view bytes) {
+  door.io.SetLineSendDeadline(LineSendDeadline(door));
+  door.io.LineSend(bytes);
+}
 
 }  // namespace
 
@@ -28,9 +36,13 @@ void StartCallerLine(DoorState& door) {
   CallerLine& line = door.callerLine;
   if (line.started) return;
   line.started = true;
+  // The idle limit runs from the moment the line is there, so that even the
+  // first bytes sent to it have a deadline.
+  if (door.IdleDeadline == 0 && !door.TimeCheckOff)
+    door.IdleDeadline = ClockNow(door) + door.IdleLimit;
   line.telnet = line.telnetChoice == TelnetChoice::kYes ||
                 (line.telnetChoice == TelnetChoice::kAuto && door.io.LineIsHandedTcpSocket());
-  if (line.telnet) door.io.LineSend(line.telnetFilter.Start());
+  if (line.telnet) SendOnLine(door, line.telnetFilter.Start());
 }
 
 void SettleCharset(DoorState& door) {
@@ -70,10 +82,10 @@ void CallerSend(DoorState& door, std::string_view bytes) {
   const CallerLine& line = door.callerLine;
   if (!line.utf8 && !line.ascii && !line.telnet &&
       (!door.AnsiMode || bytes.find('\f') == bytes.npos)) {
-    door.io.LineSend(bytes);  // code page 437 as it is, the usual case
+    SendOnLine(door, bytes);  // code page 437 as it is, the usual case
     return;
   }
-  door.io.LineSend(EncodeForCaller(line, door.AnsiMode, bytes));
+  SendOnLine(door, EncodeForCaller(line, door.AnsiMode, bytes));
 }
 
 int CallerReadByte(DoorState& door) {
@@ -89,7 +101,7 @@ int CallerReadByte(DoorState& door) {
     if (line.telnet) {
       std::string replies;
       byte = line.telnetFilter.Feed(static_cast<unsigned char>(byte), replies);
-      if (!replies.empty()) door.io.LineSend(replies);
+      if (!replies.empty()) SendOnLine(door, replies);
       if (byte < 0) continue;
     }
     // Every byte of a UTF-8 character beyond ASCII is 128 or more.

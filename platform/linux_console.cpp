@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/bounded_write.h"
+#include "platform/linux_clock.h"
 #include "platform/linux_locale.h"
 #include "platform/linux_signals.h"
 #include "platform/linux_termios.h"
@@ -28,6 +30,10 @@ std::string NormalGoodbye(const TerminalRenderer& renderer) {
 }
 // Handing the terminal to a line on standard I/O: no cursor move.
 constexpr char kHandOver[] = "\x1b[0m\x1b[?25h\x1b[?7h";
+// How long one write may wait for a terminal that does not drain.
+constexpr std::int64_t kWriteMillis = 500;
+// Cancels an escape sequence that a dropped write may have cut in two.
+constexpr char kCancel = '\x18';
 
 }  // namespace
 
@@ -92,8 +98,10 @@ bool LinuxConsole::ReclaimIfContinued() {
   return true;
 }
 
+// A terminal that stopped draining is drawn again, whole, once it takes bytes.
 void LinuxConsole::Refresh() {
   if (!IsInteractive()) return;
+  if (stalled_ && !WritableNow(STDOUT_FILENO)) return;
   Take();
   ReclaimIfContinued();
   if (TakeWindowChange()) MeasureTerminal();
@@ -110,22 +118,30 @@ void LinuxConsole::MeasureTerminal() {
   renderer_.Invalidate();
 }
 
+// What a terminal does not take within the time allowed is dropped: the
+// screen model stays the truth, and the renderer repaints it all once the
+// terminal drains again.
 void LinuxConsole::Write(const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno == EAGAIN) {
-      pollfd p{STDOUT_FILENO, POLLOUT, 0};
-      poll(&p, 1, 1000);
-    } else if (n < 0 && errno != EINTR) {
+  std::string_view rest = bytes;
+  if (stalled_) {
+    if (!WritableNow(STDOUT_FILENO)) return;
+    stalled_ = false;
+    std::string_view cancel(&kCancel, 1);
+    WriteWithin(STDOUT_FILENO, cancel, LinuxMonotonicMillis() + kWriteMillis);
+  }
+  switch (WriteWithin(STDOUT_FILENO, rest, LinuxMonotonicMillis() + kWriteMillis)) {
+    case WriteEnd::kDone:
+      return;
+    case WriteEnd::kTimedOut:
+      stalled_ = true;
+      renderer_.Invalidate();
+      return;
+    case WriteEnd::kFailed:
       // The terminal is gone: carry on headless.
       ForgetTerminal(STDIN_FILENO);
       saved_.reset();
       terminal_ = false;
       return;
-    }
   }
 }
 

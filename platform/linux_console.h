@@ -13,7 +13,8 @@
 // showing the screen model,
 // at the terminal's size (followed on SIGWINCH) and in UTF-8 or, when the
 // locale is not UTF-8, plain ASCII; otherwise it is headless and the model is
-// all there is.
+// all there is. A terminal that stops draining never holds the door: writes
+// give up after a moment and the screen is repainted once it drains again.
 namespace platform {
 
 class LinuxConsole {
@@ -51,6 +52,7 @@ class LinuxConsole {
   bool terminal_ = false;         // standard input and output are a terminal the door may use
   std::optional<termios> saved_;  // the terminal's settings before raw mode, once taken
   termios raw_{};
+  bool stalled_ = false;  // the terminal stopped taking bytes; repaint when it drains
 };
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 
+#include "platform/bounded_write.h"
 #include "platform/file_access.h"
 #include "platform/linux_clock.h"
 #include "platform/linux_signals.h"
@@ -24,6 +25,8 @@ constexpr std::int64_t kModemWatchMillis = 1000;
 // A console terminal is looked at at least this often, so that a resize whose
 // signal came just before a wait began is still redrawn within a second.
 constexpr std::int64_t kConsoleWatchMillis = 1000;
+// How long a report may wait for standard error to take it.
+constexpr std::int64_t kStandardErrorMillis = 500;
 
 // Two descriptors on the same file, device or socket.
 bool SameFile(int a, int b) {
@@ -133,7 +136,7 @@ std::uint64_t LinuxPlatform::FreshSeed() {
 
 void LinuxPlatform::WaitForInput(std::int64_t maxMillis) {
   if (keyboard_.HasKey() || line_.HasBufferedInput() || HangUpSeen()) return;
-  // Looking at carrier reads what the line has; a byte it took must not wait.
+  // Looking at carrier may refill an empty buffer; a byte it took must not wait.
   if (line_.IsOpen() && (!line_.Carrier() || line_.HasBufferedInput())) return;
   std::int64_t timeout = maxMillis;
   pollfd fds[3];
@@ -185,12 +188,8 @@ void LinuxPlatform::WriteStandardError(std::string_view text) {
     return;
   if (!line_.IsOpen() && !console_.IsInteractive() && SameFile(STDERR_FILENO, STDIN_FILENO)) return;
   if (console_.IsInteractive() && SameFile(STDERR_FILENO, STDOUT_FILENO)) return;
-  while (!text.empty()) {
-    const ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
+  // A board that never reads the door's standard error must not hold it.
+  WriteWithin(STDERR_FILENO, text, MonotonicMillis() + kStandardErrorMillis);
 }
 
 }  // namespace platform

@@ -43,6 +43,9 @@ struct LineSettings {
   // HOST:PORT (a name or address; [v6]:PORT) of a TCP port the door connects
   // to, used instead of the device.
   std::string connectAddress;
+  // The monotonic moment by which the connection must be made (0: a few
+  // seconds from now); one attempt at one address never waits past it.
+  std::int64_t connectDeadline = 0;
   bool operator==(const LineSettings&) const = default;
 };
 
@@ -91,7 +94,9 @@ class Platform {
   // The caller's line. One line at a time.
   // False when the line could not be opened: LastFileFault says why, in the
   // system's words ("Connection refused") or what is wrong with a handed
-  // descriptor ("is not a socket").
+  // descriptor ("is not a socket", "is a listening socket"). A handed
+  // descriptor, standard I/O that is a socket included, must be a connected
+  // stream.
   virtual bool OpenLine(const LineSettings& settings) = 0;
   virtual void CloseLine() = 0;
   virtual bool LineIsOpen() = 0;

@@ -103,6 +103,7 @@ class TestPlatform : public Platform {
   // finish waits (the fake clock moves) until the send deadline, then gives up.
   void StopReadingAfterBytes(std::size_t bytes) { readingBytesLeft_ = bytes; }
   std::int64_t lineSendDeadline = 0;  // as the door last set it
+  std::int64_t openLineMillis = 0;    // how long each OpenLine takes on the clock
   // What LineIsHandedTcpSocket reports while the line is open.
   void SetLineIsHandedTcpSocket(bool socket) { handedTcpSocket_ = socket; }
   void SetPortStatus(const std::string& device, PortStatus status) { ports_[device] = status; }

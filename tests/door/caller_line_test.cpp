@@ -94,6 +94,25 @@ TEST_F(CallerLineTest, TelnetIsOnForAHandedTcpSocketOrWhenAskedFor) {
   }
 }
 
+// A caller who never reads from the first byte on: the telnet offers and the
+// first screen already have the idle limit as their deadline, so the door is
+// ended at the idle limit, not at the session's end.
+TEST_F(CallerLineTest, TheFirstBytesSentHaveTheIdleLimitAsTheirDeadline) {
+  for (const bool telnet : {true, false}) {
+    SCOPED_TRACE(telnet ? "telnet offers" : "first screen");
+    door.callerLine = CallerLine{};
+    door.callerLine.telnetChoice = telnet ? TelnetChoice::kYes : TelnetChoice::kNo;
+    door.IdleDeadline = 0;
+    door.IdleLimit = 3;
+    door.SessionEnd = ClockNow(door) + 3600;
+    io.lineSendDeadline = 0;
+    const std::int64_t start = io.MonotonicMillis();
+    StartCallerLine(door);
+    if (!telnet) CallerSend(door, "the first screen");
+    EXPECT_NEAR(static_cast<double>(io.lineSendDeadline), static_cast<double>(start + 3000), 1000);
+  }
+}
+
 TEST_F(CallerLineTest, EnterIsCrOrABareLfAndAnLfAfterCrStaysIgnored) {
   struct Case {
     const char* what;

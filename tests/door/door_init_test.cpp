@@ -495,6 +495,35 @@ TEST_F(HandoffStart, ConnectIsRetriedThenErrorOneNamesTheAddress) {
             "      * Could not connect to 127.0.0.1:4000: Connection refused.\r\n");
 }
 
+// A board's port that never answers gets five seconds in all, however long
+// each attempt waits; the attempts are told when the allowance ends.
+TEST_F(HandoffStart, ConnectKeepsToFiveSecondsInAll) {
+  Write("VEILCARD.CFG", "DOORFILE=DIRECT\r\n");
+  door.lineHandoff = {LineHandoff::Kind::Connect, -1, "127.0.0.1:4000", "--connect 127.0.0.1:4000",
+                      true};
+  io.SetOpenLineResult(false, {platform::FileFault::Kind::Other, "Connection timed out"});
+  io.openLineMillis = 2000;
+  const std::int64_t start = io.MonotonicMillis();
+  EXPECT_EQ(Start("VEILCARD.CFG"), 1);
+  EXPECT_LE(io.MonotonicMillis() - start, 5000);
+  EXPECT_EQ(io.openLineCalls, 2);
+  EXPECT_EQ(io.lastLineSettings->connectDeadline, start + 5000);
+}
+
+// An address that can never be reached is not tried at all.
+TEST_F(HandoffStart, AnImpossibleConnectAddressIsErrorOneAtOnce) {
+  Write("VEILCARD.CFG", "DOORFILE=DIRECT\r\n");
+  door.lineHandoff = {LineHandoff::Kind::Connect, -1, "127.0.0.1:216608",
+                      "--connect 127.0.0.1:216608", true};
+  EXPECT_EQ(Start("VEILCARD.CFG"), 1);
+  EXPECT_EQ(io.openLineCalls, 0);
+  EXPECT_TRUE(io.sleeps.empty());
+  EXPECT_EQ(
+      Read("AUGURY.ERR"),
+      "Error #1 occured within the DoorInit SUB.\r\n"
+      "      * Could not connect to 127.0.0.1:216608: the address has a port past 65535.\r\n");
+}
+
 TEST_F(HandoffStart, CommandLineSocketThatIsNoSocketIsErrorOne) {
   Write("VEILCARD.CFG", "DOORFILE=DIRECT\r\n");
   door.lineHandoff = CommandLineSocket(1);
