@@ -18,7 +18,7 @@ constexpr std::int64_t kConnectRetryMillis = 500;
 constexpr std::int64_t kConnectAllowanceMillis = 5000;
 
 [[noreturn]] void ConnectFailed(DoorState& door, const std::string& reason) {
-  DetailedErrorReport(door, 1, "DoorInit SUB.",
+  DetailedErrorReport(door, KitError::FileSharingTimeout, "DoorInit SUB.",
                       "Could not connect to " + door.lineHandoff.address + ": " + reason + ".");
 }
 
