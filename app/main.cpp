@@ -1,4 +1,5 @@
 // The program entry: a Linux machine, the door kit and the reading program.
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -68,12 +69,16 @@ int Run(int argc, char** argv) {
     // wrong directory, it creates no file.
     if (!line.fault.empty()) {
       door::ErrorReportOutsideDoorDirectory(
-          door, 1, door::DetailedErrorMessage(1, "DoorInit SUB.", line.fault + "."));
+          door, 1,
+          door::DetailedErrorMessage(door::KitError::FileSharingTimeout, "DoorInit SUB.",
+                                     line.fault + "."));
     }
     // A door started outside its directory ends before it creates any file there.
     reading::CheckDataFiles(door);
     machine.OpenWatchPoint();
     door.lineHandoff = line.line;
+    // Boards that write BBSDEV.DRP name it in the environment.
+    if (const char* drop = std::getenv("BBSDEV_DRP")) door.bbsdevDropFile = drop;
     door::DoorInit(door, line.text);
     reading::RunProgram(door, session);
   });

@@ -3,8 +3,10 @@
 #include "door/ansi_probe.h"
 #include "door/door_state.h"
 #include "door/drop/fields.h"
+#include "door/session_watch.h"
 #include "door/text.h"
 #include "platform/cp437.h"
+#include "platform/cp437_ascii.h"
 
 namespace door {
 
@@ -12,6 +14,14 @@ namespace {
 
 constexpr int kMostBytesPerRead = 4096;
 constexpr std::string_view kClearAndHome = "\x1b[2J\x1b[H";
+constexpr int kDelete = 127;
+
+// Every send on the line, from its first byte on, ends at the idle limit or
+// the session's end: a caller who never reads cannot hold the door.
+void SendOnLine(DoorState& door, std::string_view bytes) {
+  door.io.SetLineSendDeadline(LineSendDeadline(door));
+  door.io.LineSend(bytes);
+}
 
 }  // namespace
 
@@ -22,37 +32,30 @@ TelnetChoice TelnetChoiceOf(std::string_view value) {
   return TelnetChoice::kAuto;
 }
 
-Charset CharsetOf(std::string_view value) {
-  const std::string word = UpperCase(TrimBoth(std::string(value)));
-  if (word == "UTF8" || word == "UTF-8") return Charset::kUtf8;
-  if (word == "AUTO") return Charset::kAuto;
-  return Charset::kCp437;
-}
-
 void StartCallerLine(DoorState& door) {
   CallerLine& line = door.callerLine;
   if (line.started) return;
   line.started = true;
+  // The idle limit runs from the moment the line is there, so that even the
+  // first bytes sent to it have a deadline.
+  if (door.IdleDeadline == 0 && !door.TimeCheckOff)
+    door.IdleDeadline = ClockNow(door) + door.IdleLimit;
   line.telnet = line.telnetChoice == TelnetChoice::kYes ||
                 (line.telnetChoice == TelnetChoice::kAuto && door.io.LineIsHandedTcpSocket());
-  if (line.telnet) door.io.LineSend(line.telnetFilter.Start());
+  if (line.telnet) SendOnLine(door, line.telnetFilter.Start());
 }
 
 void SettleCharset(DoorState& door) {
   CallerLine& line = door.callerLine;
   if (line.charsetSettled) return;
   line.charsetSettled = true;
-  switch (line.charset) {
-    case Charset::kCp437:
-      break;
-    case Charset::kUtf8:
-      line.utf8 = true;
-      break;
-    case Charset::kAuto:
-      // Only a terminal that answers cursor-position requests can be asked.
-      line.utf8 = line.directDropFile && door.AnsiMode && Utf8Probe(door);
-      break;
-  }
+  Charset charset = line.charset;
+  if (charset == Charset::kAuto && line.dropCharset) charset = *line.dropCharset;
+  // Only a terminal that answers cursor-position requests can be asked.
+  if (charset == Charset::kAuto)
+    charset = door.AnsiMode && Utf8Probe(door) ? Charset::kUtf8 : Charset::kCp437;
+  line.utf8 = charset == Charset::kUtf8;
+  line.ascii = charset == Charset::kAscii;
 }
 
 std::string EncodeForCaller(const CallerLine& line, bool ansiMode, std::string_view bytes) {
@@ -61,10 +64,13 @@ std::string EncodeForCaller(const CallerLine& line, bool ansiMode, std::string_v
   for (const char c : bytes) {
     const auto byte = static_cast<unsigned char>(c);
     if (c == '\f') {
-      if (!line.utf8) encoded += c;
-      if (line.utf8 || ansiMode) encoded += kClearAndHome;
+      // A caller without ANSI is never sent an escape sequence.
+      if (!line.utf8 || !ansiMode) encoded += c;
+      if (ansiMode) encoded += kClearAndHome;
     } else if (line.utf8 && byte >= 128) {
       encoded += platform::Cp437Glyph(byte);
+    } else if (line.ascii && byte >= 128) {
+      encoded += platform::Cp437Ascii(byte);
     } else {
       encoded += c;
     }
@@ -74,27 +80,35 @@ std::string EncodeForCaller(const CallerLine& line, bool ansiMode, std::string_v
 
 void CallerSend(DoorState& door, std::string_view bytes) {
   const CallerLine& line = door.callerLine;
-  if (!line.utf8 && !line.telnet && (!door.AnsiMode || bytes.find('\f') == bytes.npos)) {
-    door.io.LineSend(bytes);  // code page 437 as it is, the usual case
+  if (!line.utf8 && !line.ascii && !line.telnet &&
+      (!door.AnsiMode || bytes.find('\f') == bytes.npos)) {
+    SendOnLine(door, bytes);  // code page 437 as it is, the usual case
     return;
   }
-  door.io.LineSend(EncodeForCaller(line, door.AnsiMode, bytes));
+  SendOnLine(door, EncodeForCaller(line, door.AnsiMode, bytes));
 }
 
 int CallerReadByte(DoorState& door) {
   CallerLine& line = door.callerLine;
+  if (!line.heldInput.empty()) {
+    const auto held = static_cast<unsigned char>(line.heldInput.front());
+    line.heldInput.erase(0, 1);
+    return held;
+  }
   for (int count = 0; count < kMostBytesPerRead; ++count) {
     int byte = door.io.LineReadByte();
     if (byte < 0) return -1;
     if (line.telnet) {
       std::string replies;
       byte = line.telnetFilter.Feed(static_cast<unsigned char>(byte), replies);
-      if (!replies.empty()) door.io.LineSend(replies);
+      if (!replies.empty()) SendOnLine(door, replies);
       if (byte < 0) continue;
     }
     // Every byte of a UTF-8 character beyond ASCII is 128 or more.
-    if (line.utf8 && byte >= 128) continue;
+    if ((line.utf8 || line.ascii) && byte >= 128) continue;
     if (byte == 0) return byte;
+    // Most terminals send DEL for their Backspace key; the door's rubout is BS.
+    if (byte == kDelete) return '\b';
     const bool afterCr = line.afterCr;
     line.afterCr = byte == '\r';
     return byte == '\n' && !afterCr ? '\r' : byte;

@@ -14,7 +14,19 @@ namespace door {
 namespace {
 
 // Keys in the order they are tested; the first that starts the line takes it.
-enum class Key { SysopF, SysopL, DoorFile, MaxTime, KbTime, ComPort, Irq, Extra, Telnet, Charset };
+enum class Key {
+  SysopF,
+  SysopL,
+  DoorFile,
+  MaxTime,
+  KbTime,
+  ComPort,
+  Irq,
+  Extra,
+  Telnet,
+  Charset,
+  Console
+};
 
 struct KeyName {
   Key key;
@@ -22,10 +34,10 @@ struct KeyName {
 };
 
 constexpr KeyName kKeys[] = {
-    {Key::SysopF, "SYSOPF="},   {Key::SysopL, "SYSOPL="}, {Key::DoorFile, "DOORFILE="},
-    {Key::MaxTime, "MAXTIME="}, {Key::KbTime, "KBTIME="}, {Key::ComPort, "COMPORT="},
-    {Key::Irq, "IRQ="},         {Key::Extra, "EXTRA="},   {Key::Telnet, "TELNET="},
-    {Key::Charset, "CHARSET="},
+    {Key::SysopF, "SYSOPF="},   {Key::SysopL, "SYSOPL="},   {Key::DoorFile, "DOORFILE="},
+    {Key::MaxTime, "MAXTIME="}, {Key::KbTime, "KBTIME="},   {Key::ComPort, "COMPORT="},
+    {Key::Irq, "IRQ="},         {Key::Extra, "EXTRA="},     {Key::Telnet, "TELNET="},
+    {Key::Charset, "CHARSET="}, {Key::Console, "CONSOLE="},
 };
 
 void Store(DoorConfig& config, Key key, const std::string& value) {
@@ -59,6 +71,9 @@ void Store(DoorConfig& config, Key key, const std::string& value) {
       break;
     case Key::Charset:
       config.charset = value;
+      break;
+    case Key::Console:
+      config.console = value;
       break;
   }
 }

@@ -27,7 +27,8 @@ struct DoorConfig {
   // leaves the port on the door's standard input and output.
   PortDevices comDevices;
   std::string telnet;   // TELNET= AUTO, YES or NO
-  std::string charset;  // CHARSET= CP437, UTF8 or AUTO
+  std::string charset;  // CHARSET= AUTO, CP437, UTF8 or ASCII
+  std::string console;  // CONSOLE= AUTO or NO
   bool operator==(const DoorConfig&) const = default;
 };
 

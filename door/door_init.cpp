@@ -66,13 +66,16 @@ void TakeConfig(DoorState& door, const DoorConfig& config) {
   door.SysopName = values.sysopName;
   door.callerLine.telnetChoice = TelnetChoiceOf(config.telnet);
   door.callerLine.charset = CharsetOf(config.charset);
-  door.callerLine.directDropFile = UpperCase(config.doorFile) == "DIRECT";
+  // CONSOLE=NO: the terminal the door was started in stays the board's own. A
+  // local start from the command line is the operator at that terminal.
+  if (UpperCase(TrimBoth(config.console)) == "NO" && !door.LocalMode) door.io.LeaveConsole();
 }
 
 // Takes the caller from the drop file. True when the drop file says the caller
 // sits at the board's keyboard: start-up is then complete.
 bool TakeDropFile(DoorState& door, const std::string& doorFile) {
-  const DropRecord record = DoorInfo(door, doorFile);
+  const DropRecord record = door.bbsdevDropFile.empty() ? DoorInfo(door, doorFile)
+                                                        : BbsdevInfo(door, door.bbsdevDropFile);
   const DropValues values = ApplyDropRecord(
       record, door.ComPort, door.SessionStart, door.SessionEnd,
       door.lineHandoff.kind != LineHandoff::Kind::PortString, door.lineHandoff.fromCommandLine);
@@ -108,8 +111,9 @@ void DoorInit(DoorState& door, std::string_view commandLine) {
   const StartChoice start = ChooseStartMode(commandLine);
   const DoorConfig config = ReadConfig(door, ConfigFileFor(door, start));
   TakeConfig(door, config);
+  // A BBSDEV.DRP the board names in the environment is read instead of DOORFILE=.
   const std::string doorFile = DropFileOf(config, door.lineHandoff);
-  if (door.LocalMode || doorFile.empty()) {
+  if (door.LocalMode || (doorFile.empty() && door.bbsdevDropFile.empty())) {
     LocalLogin(door);
   } else if (TakeDropFile(door, doorFile)) {
     return;

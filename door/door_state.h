@@ -37,6 +37,9 @@ struct DoorState {
   std::string ExtraLine;
   // Device of each port number 1-99 (COM1= to COM99=); empty means STDIO.
   PortDevices comDevices;
+  // The BBSDEV.DRP the board names in the environment (BBSDEV_DRP), set by
+  // the program before DoorInit; it wins over DOORFILE=. Empty when none.
+  std::string bbsdevDropFile;
   // Where the caller's line comes from when not from the port string: a
   // descriptor or connection named by DOOR32.SYS or the command line.
   LineHandoff lineHandoff;

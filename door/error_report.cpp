@@ -48,14 +48,16 @@ std::string ErrorMessage(KitError error, std::string_view text) {
   return std::string(text);
 }
 
-std::string DetailedErrorMessage(int code, std::string_view routine, std::string_view detail) {
-  return "Error #" + std::to_string(code) + " occured within the " + std::string(routine) +
-         std::string(CrLf) + "      * " + std::string(detail);
+std::string DetailedErrorMessage(KitError error, std::string_view routine,
+                                 std::string_view detail) {
+  return "Error #" + std::to_string(ExitCodeOf(error)) + " occured within the " +
+         std::string(routine) + std::string(CrLf) + "      * " + std::string(detail);
 }
 
 std::string OpenErrorMessage(std::string_view routine, std::string_view fileName,
                              std::string_view reason) {
-  return DetailedErrorMessage(1, routine, std::string(fileName) + ": " + std::string(reason) + ".");
+  return DetailedErrorMessage(KitError::FileSharingTimeout, routine,
+                              std::string(fileName) + ": " + std::string(reason) + ".");
 }
 
 namespace {
@@ -69,8 +71,9 @@ std::string ForStandardError(std::string_view text) {
   return lines;
 }
 
-// Shows and logs the message; an exit code other than 0 then ends the door.
-void Report(DoorState& door, int exitCode, const std::string& message, bool createLog) {
+// Shows and logs the message (in the door directory's log; createLog: made
+// when there is none yet).
+void ShowAndLog(DoorState& door, const std::string& message, bool createLog) {
   const std::string entry = message + std::string(CrLf);
   door.io.LocalPrint(entry);
   std::string logFailure;
@@ -87,36 +90,46 @@ void Report(DoorState& door, int exitCode, const std::string& message, bool crea
   // Nobody watching, or no log to look at later: standard error keeps a trace.
   if (!door.io.LocalConsoleShown() || !logFailure.empty())
     door.io.WriteStandardError(ForStandardError(entry + logFailure));
-  if (exitCode != 0) DoorExit(door, exitCode);
+}
+
+[[noreturn]] void Report(DoorState& door, int exitCode, const std::string& message,
+                         bool createLog) {
+  ShowAndLog(door, message, createLog);
+  DoorExit(door, exitCode);
 }
 
 }  // namespace
 
-void ErrorReport(DoorState& door, KitError error, std::string_view text) {
+[[noreturn]] void ErrorReport(DoorState& door, KitError error, std::string_view text) {
   Report(door, ExitCodeOf(error), ErrorMessage(error, text), true);
 }
 
-void ErrorReport(DoorState& door, int exitCode, std::string_view text) {
+[[noreturn]] void ErrorReport(DoorState& door, int exitCode, std::string_view text) {
   Report(door, exitCode, std::string(text), true);
 }
 
-void DetailedErrorReport(DoorState& door, int code, std::string_view routine,
-                         std::string_view detail) {
-  Report(door, code, DetailedErrorMessage(code, routine, detail), true);
-  DoorExit(door, code);  // Report ends the door itself for every code but 0
+void NoteError(DoorState& door, std::string_view text) {
+  ShowAndLog(door, std::string(text), true);
 }
 
-void OpenErrorReport(DoorState& door, std::string_view routine, std::string_view fileName,
-                     std::string_view reason) {
+[[noreturn]] void DetailedErrorReport(DoorState& door, KitError error, std::string_view routine,
+                                      std::string_view detail) {
+  Report(door, ExitCodeOf(error), DetailedErrorMessage(error, routine, detail), true);
+}
+
+[[noreturn]] void OpenErrorReport(DoorState& door, std::string_view routine,
+                                  std::string_view fileName, std::string_view reason) {
   Report(door, ExitCodeOf(KitError::FileSharingTimeout),
          OpenErrorMessage(routine, fileName, reason), true);
 }
 
-void ErrorReportOutsideDoorDirectory(DoorState& door, KitError error, std::string_view text) {
+[[noreturn]] void ErrorReportOutsideDoorDirectory(DoorState& door, KitError error,
+                                                  std::string_view text) {
   Report(door, ExitCodeOf(error), ErrorMessage(error, text), false);
 }
 
-void ErrorReportOutsideDoorDirectory(DoorState& door, int exitCode, std::string_view text) {
+[[noreturn]] void ErrorReportOutsideDoorDirectory(DoorState& door, int exitCode,
+                                                  std::string_view text) {
   Report(door, exitCode, std::string(text), false);
 }
 

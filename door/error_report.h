@@ -24,31 +24,36 @@ enum class KitError {
 // and ends the door with the error's number. With no local console, or when
 // the log cannot be written, the report also goes to standard error (never to
 // the caller's line).
-void ErrorReport(DoorState& door, KitError error, std::string_view text);
-// As above for the program's own message, shown as it stands: exit code 0
-// only notes it and the door goes on, any other code ends the door with it.
-void ErrorReport(DoorState& door, int exitCode, std::string_view text);
+[[noreturn]] void ErrorReport(DoorState& door, KitError error, std::string_view text);
+// As above for an error of the program built on the kit, whose message is
+// shown as it stands; the program names its codes (above the kit's own) and
+// the door ends with exitCode.
+[[noreturn]] void ErrorReport(DoorState& door, int exitCode, std::string_view text);
+// Shows and logs the program's message as ErrorReport does, and the door goes on.
+void NoteError(DoorState& door, std::string_view text);
 // The message ErrorReport shows and logs for a kit error (without the final CR LF).
 std::string ErrorMessage(KitError error, std::string_view text);
 
-// An error the numbered messages do not word: "Error #" + code + " occured
-// within the " + routine, then "      * " + detail; shown and logged like every
-// report, and the end of the door with code as exit code.
-[[noreturn]] void DetailedErrorReport(DoorState& door, int code, std::string_view routine,
+// A kit error in words of its own: "Error #" + its number + " occured within
+// the " + routine, then "      * " + detail; shown and logged like every
+// report, and the end of the door with the error's number as exit code.
+[[noreturn]] void DetailedErrorReport(DoorState& door, KitError error, std::string_view routine,
                                       std::string_view detail);
-std::string DetailedErrorMessage(int code, std::string_view routine, std::string_view detail);
+std::string DetailedErrorMessage(KitError error, std::string_view routine, std::string_view detail);
 
 // Error 1 for a file or device that could not be opened: the first line names
 // the routine as ErrorReport(-1, routine) does, the second the file and the
 // system's reason ("      * DOOR.SYS: Permission denied.").
-void OpenErrorReport(DoorState& door, std::string_view routine, std::string_view fileName,
-                     std::string_view reason);
+[[noreturn]] void OpenErrorReport(DoorState& door, std::string_view routine,
+                                  std::string_view fileName, std::string_view reason);
 std::string OpenErrorMessage(std::string_view routine, std::string_view fileName,
                              std::string_view reason);
 
 // As ErrorReport, for a door started outside its own directory: the entry goes
 // to an error log already there, but no log is created.
-void ErrorReportOutsideDoorDirectory(DoorState& door, KitError error, std::string_view text);
-void ErrorReportOutsideDoorDirectory(DoorState& door, int exitCode, std::string_view text);
+[[noreturn]] void ErrorReportOutsideDoorDirectory(DoorState& door, KitError error,
+                                                  std::string_view text);
+[[noreturn]] void ErrorReportOutsideDoorDirectory(DoorState& door, int exitCode,
+                                                  std::string_view text);
 
 }  // namespace door

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "door/caller_line.h"
+#include "door/connect_address.h"
 #include "door/error_report.h"
 #include "door/port_string.h"
 #include "door/shared_file.h"
@@ -13,26 +14,51 @@ namespace {
 
 constexpr int kAttempts = 10;
 constexpr std::int64_t kConnectRetryMillis = 500;
+// The board's port gets this long in all, however slow each attempt is.
+constexpr std::int64_t kConnectAllowanceMillis = 5000;
+
+[[noreturn]] void ConnectFailed(DoorState& door, const std::string& reason) {
+  DetailedErrorReport(door, KitError::FileSharingTimeout, "DoorInit SUB.",
+                      "Could not connect to " + door.lineHandoff.address + ": " + reason + ".");
+}
+
+// Tries the board's port until it answers or the allowance is spent; an
+// address that can never work is not tried at all.
+void ConnectLine(DoorState& door, platform::LineSettings settings) {
+  if (const std::string problem = ConnectAddressProblem(settings.connectAddress); !problem.empty())
+    ConnectFailed(door, "the address " + problem);
+  const std::int64_t deadline = door.io.MonotonicMillis() + kConnectAllowanceMillis;
+  settings.connectDeadline = deadline;
+  for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+    if (door.io.OpenLine(settings)) {
+      StartCallerLine(door);
+      return;
+    }
+    // Another attempt only when some of the allowance is left after the pause.
+    if (deadline - door.io.MonotonicMillis() <= kConnectRetryMillis || attempt == kAttempts) break;
+    door.io.Sleep(kConnectRetryMillis);
+  }
+  ConnectFailed(door, door.io.LastFileFault().reason);
+}
 
 void OpenHandoffLine(DoorState& door) {
   const LineHandoff& handoff = door.lineHandoff;
   if (door.io.LineIsOpen()) return;  // kept open since the name prompt or the probe
   const platform::LineSettings settings = HandoffLineSettings(handoff);
-  const bool connecting = handoff.kind == LineHandoff::Kind::Connect;
-  for (int attempt = 1; attempt <= (connecting ? kAttempts : 1); ++attempt) {
-    if (door.io.OpenLine(settings)) {
-      StartCallerLine(door);
-      return;
-    }
-    if (connecting && attempt < kAttempts) door.io.Sleep(kConnectRetryMillis);
+  if (handoff.kind == LineHandoff::Kind::Connect) {
+    ConnectLine(door, settings);
+    return;
   }
+  if (door.io.OpenLine(settings)) {
+    StartCallerLine(door);
+    return;
+  }
+  // A descriptor named on the command line is a bad option; one from the
+  // drop file is a damaged drop file.
   const std::string reason = door.io.LastFileFault().reason;
-  if (connecting) {
-    DetailedErrorReport(door, 1, "DoorInit SUB.",
-                        "Could not connect to " + handoff.address + ": " + reason + ".");
-  }
   const bool named = handoff.fromCommandLine;
-  DetailedErrorReport(door, named ? 1 : 2, named ? "DoorInit SUB." : "DoorInfo FN.",
+  DetailedErrorReport(door, named ? KitError::FileSharingTimeout : KitError::DropFileNotFound,
+                      named ? "DoorInit SUB." : "DoorInfo FN.",
                       handoff.origin + " " + reason + ".");
 }
 

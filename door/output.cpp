@@ -60,10 +60,7 @@ void SetCurrentColour(DoorState& door, Attribute attribute) {
 }
 
 void ShowBoth(DoorState& door, std::string_view bytes) {
-  if (!door.LocalMode) {
-    door.io.SetLineSendDeadline(LineSendDeadline(door));
-    CallerSend(door, bytes);
-  }
+  if (!door.LocalMode) CallerSend(door, bytes);
   // The local screen moves its cursor back with a cursor sequence.
   std::string local;
   local.reserve(bytes.size());

@@ -17,7 +17,6 @@ std::string ReadSharedFile(DoorState& door, std::string_view fileName, std::stri
     if (attempt < kAttempts) door.io.Sleep(1000);
   }
   OpenErrorReport(door, routine, fileName, OpenFailureReason(fault));
-  return {};
 }
 
 std::string OpenFailureReason(const platform::FileFault& fault) {

@@ -66,6 +66,34 @@ int OpenRetryingSignals(const std::string& path, int flags) {
   return fd;
 }
 
+// The door's files are regular files. Anything else (a FIFO, a device) could
+// hold the door in an open, read or write that no limit or signal ends, so it
+// is refused: looked at before the open, opened without blocking, and looked
+// at again through the descriptor.
+FileFault NotRegular(mode_t mode) {
+  if (S_ISDIR(mode)) return FileFaultOf(EISDIR);
+  return {FileFault::Kind::NotAFile, "not a regular file"};
+}
+
+int OpenRegular(const std::string& path, int flags, FileFault& fault) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    fault = NotRegular(st.st_mode);
+    return -1;
+  }
+  const int fd = OpenRetryingSignals(path, flags | O_NONBLOCK);
+  if (fd < 0) {
+    fault = FileFaultOf(errno);
+    return -1;
+  }
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    fault = NotRegular(st.st_mode);
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 }  // namespace
 
 FileFault FileFaultOf(int error) {
@@ -73,11 +101,8 @@ FileFault FileFaultOf(int error) {
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path, FileFault& fault) {
-  const FileDescriptor fd(OpenRetryingSignals(path, O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) {
-    fault = FileFaultOf(errno);
-    return std::nullopt;
-  }
+  const FileDescriptor fd(OpenRegular(path, O_RDONLY | O_CLOEXEC, fault));
+  if (fd.get() < 0) return std::nullopt;
   std::string content;
   char buffer[65536];
   for (;;) {
@@ -99,11 +124,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 }
 
 bool AppendWholeFile(const std::string& path, std::string_view bytes, FileFault& fault) {
-  const FileDescriptor fd(OpenRetryingSignals(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC));
-  if (fd.get() < 0) {
-    fault = FileFaultOf(errno);
-    return false;
-  }
+  const FileDescriptor fd(OpenRegular(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, fault));
+  if (fd.get() < 0) return false;
   if (bytes.empty()) return true;
   // Where the file system has no locks at all the entry is still written: a
   // lost entry is worse than one that might interleave. Closing releases it.

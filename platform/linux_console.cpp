@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/bounded_write.h"
+#include "platform/linux_clock.h"
 #include "platform/linux_locale.h"
 #include "platform/linux_signals.h"
 #include "platform/linux_termios.h"
@@ -34,6 +36,10 @@ std::string NormalGoodbye(const TerminalRenderer& renderer) {
 }
 // Handing the terminal to a line on standard I/O: no cursor move.
 constexpr char kHandOver[] = "\x1b[0m\x1b[?25h\x1b[?7h";
+// How long one write may wait for a terminal that does not drain.
+constexpr std::int64_t kWriteMillis = 500;
+// Cancels an escape sequence that a dropped write may have cut in two.
+constexpr char kCancel = '\x18';
 
 }  // namespace
 
@@ -42,8 +48,24 @@ LinuxConsole::LinuxConsole() {
   termios settings{};
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || tcgetattr(STDIN_FILENO, &settings) != 0)
     return;
-  saved_ = settings;
+  terminal_ = true;
   renderer_ = TerminalRenderer(ConsoleGlyphSet());
+}
+
+LinuxConsole::~LinuxConsole() {
+  if (!saved_) return;
+  Refresh();
+  Restore(NormalGoodbye(renderer_).c_str());
+}
+
+void LinuxConsole::Take() {
+  if (!terminal_ || saved_) return;
+  termios settings{};
+  if (tcgetattr(STDIN_FILENO, &settings) != 0) {
+    terminal_ = false;
+    return;
+  }
+  saved_ = settings;
   MeasureTerminal();
   RememberTerminal(STDIN_FILENO, settings, kGoodbye);
   MakeRaw(settings);
@@ -51,32 +73,42 @@ LinuxConsole::LinuxConsole() {
   tcsetattr(STDIN_FILENO, TCSANOW, &raw_);
 }
 
-LinuxConsole::~LinuxConsole() {
-  if (!IsInteractive()) return;
-  Refresh();
-  Restore(NormalGoodbye(renderer_).c_str());
+void LinuxConsole::GoHeadless() {
+  Leave();
 }
 
-void LinuxConsole::GoHeadless() {
-  if (IsInteractive()) Restore(kHandOver);
+void LinuxConsole::Leave() {
+  if (saved_) Restore(kHandOver);
+  terminal_ = false;
 }
 
 void LinuxConsole::Restore(const char* goodbye) {
   Write(goodbye);
-  if (saved_) tcsetattr(STDIN_FILENO, TCSANOW, &*saved_);
+  if (saved_) {
+    // Only the door's own changes are undone: a terminal another door shares
+    // keeps what that door did to it.
+    termios now{};
+    const termios back =
+        tcgetattr(STDIN_FILENO, &now) == 0 ? UndoChanges(now, *saved_, raw_) : *saved_;
+    tcsetattr(STDIN_FILENO, TCSANOW, &back);
+  }
   ForgetTerminal(STDIN_FILENO);
   saved_.reset();
+  terminal_ = false;
 }
 
 bool LinuxConsole::ReclaimIfContinued() {
-  if (!TakeContinued() || !IsInteractive()) return false;
+  if (!TakeContinued() || !saved_) return false;
   tcsetattr(STDIN_FILENO, TCSANOW, &raw_);
   renderer_.Invalidate();
   return true;
 }
 
+// A terminal that stopped draining is drawn again, whole, once it takes bytes.
 void LinuxConsole::Refresh() {
   if (!IsInteractive()) return;
+  if (stalled_ && !WritableNow(STDOUT_FILENO)) return;
+  Take();
   ReclaimIfContinued();
   if (TakeWindowChange()) MeasureTerminal();
   Write(renderer_.Render(screen_));
@@ -92,21 +124,30 @@ void LinuxConsole::MeasureTerminal() {
   renderer_.Invalidate();
 }
 
+// What a terminal does not take within the time allowed is dropped: the
+// screen model stays the truth, and the renderer repaints it all once the
+// terminal drains again.
 void LinuxConsole::Write(const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno == EAGAIN) {
-      pollfd p{STDOUT_FILENO, POLLOUT, 0};
-      poll(&p, 1, 1000);
-    } else if (n < 0 && errno != EINTR) {
+  std::string_view rest = bytes;
+  if (stalled_) {
+    if (!WritableNow(STDOUT_FILENO)) return;
+    stalled_ = false;
+    std::string_view cancel(&kCancel, 1);
+    WriteWithin(STDOUT_FILENO, cancel, LinuxMonotonicMillis() + kWriteMillis);
+  }
+  switch (WriteWithin(STDOUT_FILENO, rest, LinuxMonotonicMillis() + kWriteMillis)) {
+    case WriteEnd::kDone:
+      return;
+    case WriteEnd::kTimedOut:
+      stalled_ = true;
+      renderer_.Invalidate();
+      return;
+    case WriteEnd::kFailed:
       // The terminal is gone: carry on headless.
       ForgetTerminal(STDIN_FILENO);
       saved_.reset();
+      terminal_ = false;
       return;
-    }
   }
 }
 

@@ -22,8 +22,9 @@ namespace platform {
 
 namespace {
 
-constexpr int kWriteWaitMillis = 1000;  // how often a stalled send looks at carrier
-constexpr std::size_t kChunk = 512;     // at most this much per write after a poll
+constexpr int kWriteWaitMillis = 1000;     // how often a stalled send looks at carrier
+constexpr std::size_t kChunk = 512;        // at most this much per write after a poll
+constexpr std::int64_t kWatchMillis = 10;  // how often carrier asks the kernel while keys wait
 
 bool SameTerminal(int a, int b) {
   struct stat sa {
@@ -52,7 +53,8 @@ bool IsSocket(int fd) {
   return fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
-constexpr int kConnectWaitMillis = 2000;  // one attempt at one address
+constexpr int kConnectWaitMillis = 2000;          // one attempt at one address
+constexpr std::int64_t kConnectAllowance = 5000;  // a whole connection without a deadline
 
 // HOST:PORT or [HOST]:PORT; false when either part is missing.
 bool SplitAddress(const std::string& address, std::string& host, std::string& port) {
@@ -66,16 +68,18 @@ bool SplitAddress(const std::string& address, std::string& host, std::string& po
 }
 
 // A connected stream socket to one address, or -1 with errno set; the wait
-// for the connection is bounded.
-int ConnectTo(const addrinfo& address) {
+// for the connection ends at the deadline at the latest.
+int ConnectTo(const addrinfo& address, std::int64_t deadline) {
   const int fd = ::socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
                           address.ai_protocol);
   if (fd < 0) return -1;
   if (::connect(fd, address.ai_addr, address.ai_addrlen) == 0) return fd;
   int error = errno;
   if (error == EINPROGRESS) {
+    const std::int64_t left =
+        std::clamp<std::int64_t>(deadline - LinuxMonotonicMillis(), 0, kConnectWaitMillis);
     pollfd p{fd, POLLOUT, 0};
-    const int ready = poll(&p, 1, kConnectWaitMillis);
+    const int ready = poll(&p, 1, static_cast<int>(left));
     socklen_t length = sizeof error;
     if (ready == 0) {
       error = ETIMEDOUT;
@@ -87,6 +91,25 @@ int ConnectTo(const addrinfo& address) {
   ::close(fd);
   errno = error;
   return -1;
+}
+
+// What makes a handed socket unfit to be a caller's line, or "" when it is a
+// connected stream. A listening socket (a socket-activation wrapper run
+// without accepting) would otherwise be taken for a caller who never speaks.
+std::string HandedSocketProblem(int fd) {
+  int type = 0;
+  socklen_t length = sizeof type;
+  if (getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) != 0 || type != SOCK_STREAM)
+    return "is not a stream socket";
+  int listening = 0;
+  length = sizeof listening;
+  if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &length) == 0 && listening != 0)
+    return "is a listening socket, not a caller's connection";
+  sockaddr_storage peer{};
+  socklen_t peerSize = sizeof peer;
+  if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0)
+    return "is a socket with no caller connected";
+  return {};
 }
 
 }  // namespace
@@ -101,12 +124,12 @@ bool LinuxLine::Open(const LineSettings& settings) {
   connectedByDoor_ = false;
   bool opened = false;
   if (!settings.connectAddress.empty()) {
-    opened = OpenConnection(settings.connectAddress);
+    opened = OpenConnection(settings.connectAddress, settings.connectDeadline);
   } else if (settings.descriptor >= 0) {
     opened = OpenDescriptor(settings);
   } else {
     opened = settings.device == "STDIO" ? OpenStandardIo() : OpenDevice(settings);
-    if (!opened) openError_ = std::strerror(errno);
+    if (!opened && openError_.empty()) openError_ = std::strerror(errno);
   }
   if (!opened) return false;
   isSocket_ = IsSocket(writeFd_);
@@ -131,6 +154,15 @@ bool LinuxLine::OpenDevice(const LineSettings& settings) {
 }
 
 bool LinuxLine::OpenStandardIo() {
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO}) {
+    if (!IsSocket(fd)) continue;
+    openError_ = HandedSocketProblem(fd);
+    if (!openError_.empty()) {
+      openError_.insert(0, fd == STDIN_FILENO ? "standard input " : "standard output ");
+      errno = ENOTCONN;
+      return false;
+    }
+  }
   readFd_ = STDIN_FILENO;
   writeFd_ = STDOUT_FILENO;
   ownsFd_ = false;
@@ -153,12 +185,9 @@ bool LinuxLine::OpenDescriptor(const LineSettings& settings) {
     openError_ = settings.descriptorIsSocket ? "is not a socket" : "is not a serial device";
     return false;
   }
-  int type = 0;
-  socklen_t length = sizeof type;
-  if (settings.descriptorIsSocket &&
-      (getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) != 0 || type != SOCK_STREAM)) {
-    openError_ = "is not a stream socket";
-    return false;
+  if (settings.descriptorIsSocket) {
+    openError_ = HandedSocketProblem(fd);
+    if (!openError_.empty()) return false;
   }
   readFd_ = writeFd_ = fd;
   ownsFd_ = false;
@@ -167,7 +196,8 @@ bool LinuxLine::OpenDescriptor(const LineSettings& settings) {
 }
 
 // Tries every address the name resolves to, IPv6 and IPv4 alike.
-bool LinuxLine::OpenConnection(const std::string& address) {
+bool LinuxLine::OpenConnection(const std::string& address, std::int64_t deadline) {
+  if (deadline <= 0) deadline = LinuxMonotonicMillis() + kConnectAllowance;
   std::string host, port;
   if (!SplitAddress(address, host, port)) {
     openError_ = "is not HOST:PORT";
@@ -183,7 +213,7 @@ bool LinuxLine::OpenConnection(const std::string& address) {
   }
   int fd = -1;
   for (const addrinfo* each = found; each != nullptr && fd < 0; each = each->ai_next) {
-    fd = ConnectTo(*each);
+    fd = ConnectTo(*each, deadline);
     if (fd < 0) openError_ = std::strerror(errno);
   }
   freeaddrinfo(found);
@@ -222,22 +252,20 @@ void LinuxLine::Close() {
   connectedByDoor_ = false;
   savedRead_.reset();
   savedWrite_.reset();
-  buffer_.clear();
-  next_ = 0;
+  next_ = end_ = 0;
   hasModemLines_ = false;
 }
 
-// Moves whatever the device has into the buffer and notes a hang-up.
-void LinuxLine::Pump() {
-  if (readFd_ < 0 || hungUp_) return;
+// Reads at most one small buffer's worth, and only once the last is used up.
+void LinuxLine::Fill() {
+  if (readFd_ < 0 || hungUp_ || HasBufferedInput()) return;
   pollfd p{readFd_, POLLIN, 0};
   if (poll(&p, 1, 0) <= 0) return;
   if (p.revents & POLLIN) {
-    char chunk[4096];
-    const ssize_t got = ::read(readFd_, chunk, sizeof chunk);
+    const ssize_t got = ::read(readFd_, buffer_.data(), buffer_.size());
     if (got > 0) {
-      if (next_ == buffer_.size()) buffer_.clear(), next_ = 0;
-      buffer_.append(chunk, static_cast<std::size_t>(got));
+      next_ = 0;
+      end_ = static_cast<std::size_t>(got);
       return;
     }
     if (got == 0 || IsHangUpError(errno)) hungUp_ = true;
@@ -246,13 +274,33 @@ void LinuxLine::Pump() {
   if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) hungUp_ = true;
 }
 
+// Notes a hang-up the descriptor reports without taking anything off the line;
+// an empty buffer is refilled, which also finds an end of file that raises no
+// hang-up event.
+void LinuxLine::WatchForHangUp() {
+  if (readFd_ < 0 || hungUp_) return;
+  // While keys wait in the buffer, the kernel is asked at most every few
+  // milliseconds: a caller who hung up after a burst of keys is then noticed
+  // once the burst is used up, and using it up costs no call per key.
+  const std::int64_t now = LinuxMonotonicMillis();
+  if (HasBufferedInput() && now - lastWatch_ < kWatchMillis) return;
+  lastWatch_ = now;
+  pollfd p{readFd_, POLLIN | POLLRDHUP, 0};
+  if (poll(&p, 1, 0) <= 0) return;
+  if (p.revents & (POLLHUP | POLLRDHUP | POLLERR | POLLNVAL)) {
+    hungUp_ = true;
+    return;
+  }
+  Fill();
+}
+
 bool LinuxLine::IsHandedTcpSocket() const {
   if (readFd_ < 0 || connectedByDoor_) return false;
   return IsTcpSocket(readFd_) && IsTcpSocket(writeFd_);
 }
 
 int LinuxLine::ReadByte() {
-  if (!HasBufferedInput()) Pump();
+  Fill();
   if (!HasBufferedInput()) return -1;
   return static_cast<unsigned char>(buffer_[next_++]);
 }
@@ -266,7 +314,7 @@ bool LinuxLine::ModemCarrier() {
 bool LinuxLine::Carrier() {
   if (readFd_ < 0 || hungUp_ || HangUpSeen()) return false;
   if (hasModemLines_) return ModemCarrier();
-  Pump();
+  WatchForHangUp();
   return !hungUp_;
 }
 
@@ -314,9 +362,19 @@ void LinuxLine::Send(std::string_view bytes) {
   }
 }
 
+// Never blocks: a blocking write to a pty or pipe that has less room than the
+// bytes would wait past every deadline, and a hang-up signal restarts it. A
+// descriptor shared with the board is non-blocking only for the write itself.
 ssize_t LinuxLine::WriteSome(std::string_view bytes) {
   if (isSocket_) return ::send(writeFd_, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-  return ::write(writeFd_, bytes.data(), bytes.size());
+  const int flags = fcntl(writeFd_, F_GETFL);
+  const bool toggle = flags >= 0 && (flags & O_NONBLOCK) == 0;
+  if (toggle) fcntl(writeFd_, F_SETFL, flags | O_NONBLOCK);
+  const ssize_t written = ::write(writeFd_, bytes.data(), bytes.size());
+  const int error = errno;
+  if (toggle) fcntl(writeFd_, F_SETFL, flags);
+  errno = error;
+  return written;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <termios.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,9 +28,13 @@ class LinuxLine {
   // Writes everything, waiting while the device is full; drops the rest at
   // once when the far end hangs up or a modem loses carrier.
   void Send(std::string_view bytes);
-  int ReadByte();  // -1 when no byte waits
+  // -1 when no byte waits. The line is read only as its bytes are used, a small
+  // buffer at a time: what a fast sender sends beyond that waits in the kernel,
+  // whose flow control then slows the sender.
+  int ReadByte();
   // Modem DCD where the device has modem lines; elsewhere true until the far
-  // end hangs up (EOF, EIO, POLLHUP, EPIPE) or SIGHUP arrives.
+  // end hangs up (EOF, EIO, POLLHUP, POLLRDHUP, EPIPE) or SIGHUP arrives.
+  // Looking never moves more than the small buffer's worth off the line.
   bool Carrier();
   // A send gives up at this monotonic moment (0: never) and the line counts as
   // stalled from then on: its caller has stopped reading.
@@ -43,16 +48,17 @@ class LinuxLine {
   const std::string& openError() const { return openError_; }  // why Open failed
   int writeFd() const { return writeFd_; }
   bool HasModemLines() const { return hasModemLines_; }
-  bool HasBufferedInput() const { return next_ < buffer_.size(); }
+  bool HasBufferedInput() const { return next_ < end_; }
 
  private:
   bool OpenDevice(const LineSettings& settings);
   bool OpenStandardIo();
   bool OpenDescriptor(const LineSettings& settings);
-  bool OpenConnection(const std::string& address);
+  bool OpenConnection(const std::string& address, std::int64_t deadline);
   ssize_t WriteSome(std::string_view bytes);
   void MakeTerminalRaw(int fd);
-  void Pump();
+  void Fill();
+  void WatchForHangUp();
   bool WaitWritable();
   bool ModemCarrier();
 
@@ -70,8 +76,11 @@ class LinuxLine {
   std::int64_t sendDeadline_ = 0;
   std::optional<termios> savedRead_;   // settings to restore on close
   std::optional<termios> savedWrite_;  // standard output's, when another terminal
-  std::string buffer_;
+  // Bytes read from the line and not yet used: buffer_[next_, end_).
+  std::array<char, 256> buffer_{};
   std::size_t next_ = 0;
+  std::size_t end_ = 0;
+  std::int64_t lastWatch_ = 0;  // when carrier last asked the kernel (monotonic)
 };
 
 // Speed, character format and carrier of a device that need not be open; all

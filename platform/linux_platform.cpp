@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 
+#include "platform/bounded_write.h"
 #include "platform/file_access.h"
 #include "platform/linux_clock.h"
 #include "platform/linux_signals.h"
@@ -28,6 +29,8 @@ constexpr std::int64_t kConsoleWatchMillis = 1000;
 // Watchers get at most one screen this often while the door draws; the last
 // one is sent when the door next waits.
 constexpr std::int64_t kWatchGapMillis = 40;
+// How long a report may wait for standard error to take it.
+constexpr std::int64_t kStandardErrorMillis = 500;
 
 // Two descriptors on the same file, device or socket.
 bool SameFile(int a, int b) {
@@ -116,6 +119,11 @@ bool LinuxPlatform::OpenLine(const LineSettings& settings) {
   return false;
 }
 
+void LinuxPlatform::LeaveConsole() {
+  keyboard_.Detach();
+  console_.Leave();
+}
+
 double LinuxPlatform::SecondsSinceMidnight() {
   return LinuxSecondsSinceMidnight();
 }
@@ -128,13 +136,16 @@ std::string LinuxPlatform::TimeText() {
 std::int64_t LinuxPlatform::MonotonicMillis() {
   return LinuxMonotonicMillis();
 }
+std::int64_t LinuxPlatform::UnixSeconds() {
+  return static_cast<std::int64_t>(time(nullptr));
+}
 std::uint64_t LinuxPlatform::FreshSeed() {
   return LinuxFreshSeed(seedCounter_);
 }
 
 void LinuxPlatform::WaitForInput(std::int64_t maxMillis) {
   if (keyboard_.HasKey() || line_.HasBufferedInput() || HangUpSeen()) return;
-  // Looking at carrier reads what the line has; a byte it took must not wait.
+  // Looking at carrier may refill an empty buffer; a byte it took must not wait.
   if (line_.IsOpen() && (!line_.Carrier() || line_.HasBufferedInput())) return;
   std::int64_t timeout = maxMillis;
   std::vector<pollfd> fds;
@@ -222,12 +233,8 @@ void LinuxPlatform::WriteStandardError(std::string_view text) {
     return;
   if (!line_.IsOpen() && !console_.IsInteractive() && SameFile(STDERR_FILENO, STDIN_FILENO)) return;
   if (console_.IsInteractive() && SameFile(STDERR_FILENO, STDOUT_FILENO)) return;
-  while (!text.empty()) {
-    const ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
+  // A board that never reads the door's standard error must not hold it.
+  WriteWithin(STDERR_FILENO, text, MonotonicMillis() + kStandardErrorMillis);
 }
 
 }  // namespace platform

@@ -53,6 +53,7 @@ class LinuxPlatform final : public Platform {
   std::string DateText() override;
   std::string TimeText() override;
   std::int64_t MonotonicMillis() override;
+  std::int64_t UnixSeconds() override;
   std::uint64_t FreshSeed() override;
 
   void WaitForInput(std::int64_t maxMillis) override;
@@ -67,6 +68,7 @@ class LinuxPlatform final : public Platform {
   void SetWatchInfo(const WatchInfo& info) override;
 
   bool LocalConsoleShown() override { return console_.IsInteractive(); }
+  void LeaveConsole() override;
   void WriteStandardError(std::string_view text) override;
 
   // The model behind the local console (for diagnostics and tests).

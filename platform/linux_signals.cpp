@@ -40,8 +40,12 @@ void RestoreAll() {
     if (fd < 0) continue;
     tcsetattr(fd, TCSANOW, &saved.settings);
     if (saved.goodbye != nullptr) {
+      // A terminal that stopped draining must not hold the way out.
+      const int flags = fcntl(fd, F_GETFL);
+      if (flags >= 0) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
       const ssize_t ignored = write(fd, saved.goodbye, strlen(saved.goodbye));
       (void)ignored;
+      if (flags >= 0) fcntl(fd, F_SETFL, flags);
     }
   }
 }

@@ -51,6 +51,21 @@ void MakeRaw(termios& s) {
   s.c_cc[VTIME] = 0;
 }
 
+termios UndoChanges(const termios& now, const termios& found, const termios& set) {
+  termios back = now;
+  const auto undo = [](tcflag_t current, tcflag_t before, tcflag_t changed) {
+    const tcflag_t mask = before ^ changed;
+    return static_cast<tcflag_t>((current & ~mask) | (before & mask));
+  };
+  back.c_iflag = undo(now.c_iflag, found.c_iflag, set.c_iflag);
+  back.c_oflag = undo(now.c_oflag, found.c_oflag, set.c_oflag);
+  back.c_cflag = undo(now.c_cflag, found.c_cflag, set.c_cflag);
+  back.c_lflag = undo(now.c_lflag, found.c_lflag, set.c_lflag);
+  for (std::size_t i = 0; i < NCCS; ++i)
+    if (found.c_cc[i] != set.c_cc[i]) back.c_cc[i] = found.c_cc[i];
+  return back;
+}
+
 void ApplyLineSettings(termios& s, const LineSettings& line) {
   MakeRaw(s);
   s.c_iflag &= ~static_cast<tcflag_t>(INPCK);

@@ -43,6 +43,9 @@ struct LineSettings {
   // HOST:PORT (a name or address; [v6]:PORT) of a TCP port the door connects
   // to, used instead of the device.
   std::string connectAddress;
+  // The monotonic moment by which the connection must be made (0: a few
+  // seconds from now); one attempt at one address never waits past it.
+  std::int64_t connectDeadline = 0;
   bool operator==(const LineSettings&) const = default;
 };
 
@@ -101,7 +104,9 @@ class Platform {
   // The caller's line. One line at a time.
   // False when the line could not be opened: LastFileFault says why, in the
   // system's words ("Connection refused") or what is wrong with a handed
-  // descriptor ("is not a socket").
+  // descriptor ("is not a socket", "is a listening socket"). A handed
+  // descriptor, standard I/O that is a socket included, must be a connected
+  // stream.
   virtual bool OpenLine(const LineSettings& settings) = 0;
   virtual void CloseLine() = 0;
   virtual bool LineIsOpen() = 0;
@@ -134,6 +139,8 @@ class Platform {
   virtual std::string DateText() = 0;         // "MM-DD-YYYY"
   virtual std::string TimeText() = 0;         // "HH:MM:SS"
   virtual std::int64_t MonotonicMillis() = 0;
+  // Wall-clock seconds since 1970 in UTC, for deadlines a board writes as dates.
+  virtual std::int64_t UnixSeconds() = 0;
   // A value that differs from call to call, even within one clock tick, to seed
   // random draws.
   virtual std::uint64_t FreshSeed() = 0;
@@ -162,6 +169,9 @@ class Platform {
 
   // True while an operator's terminal shows the local screen.
   virtual bool LocalConsoleShown() = 0;
+  // No local console from now on, even with a terminal there: the terminal is
+  // given back exactly as it was found, and the screen lives on as a model only.
+  virtual void LeaveConsole() = 0;
   // Writes text to standard error, for reports that nobody might see otherwise;
   // nothing is written when standard error is the caller's line or the
   // terminal the local screen is drawn on.

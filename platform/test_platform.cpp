@@ -82,6 +82,7 @@ std::string TestPlatform::WaitLocalKey() {
 bool TestPlatform::OpenLine(const LineSettings& settings) {
   ++openLineCalls;
   lastLineSettings = settings;
+  Advance(openLineMillis);
   lineOpen_ = openLineResult_;
   if (!lineOpen_) lastFault_ = openLineFault_;
   return lineOpen_;

@@ -76,6 +76,9 @@ class TestPlatform : public Platform {
   // the monotonic clock is not changed. Starts at 12:00:00 on 01-15-2026, with
   // the monotonic clock at 1000000 ms.
   void SetClock(double secondsSinceMidnight, std::string date = "01-15-2026");
+  // The wall clock in seconds since 1970 (UTC) at the present test time; it
+  // moves on with the monotonic clock.
+  void SetUnixSeconds(std::int64_t seconds) { unixBase_ = seconds - nowMillis_ / 1000; }
   // Moves both clocks forward (the wall clock wraps at midnight, the date stays).
   void Advance(std::int64_t millis);
   // Fake time WaitForInput may pass with nothing arriving before it gives up
@@ -100,6 +103,7 @@ class TestPlatform : public Platform {
   // finish waits (the fake clock moves) until the send deadline, then gives up.
   void StopReadingAfterBytes(std::size_t bytes) { readingBytesLeft_ = bytes; }
   std::int64_t lineSendDeadline = 0;  // as the door last set it
+  std::int64_t openLineMillis = 0;    // how long each OpenLine takes on the clock
   // What LineIsHandedTcpSocket reports while the line is open.
   void SetLineIsHandedTcpSocket(bool socket) { handedTcpSocket_ = socket; }
   void SetPortStatus(const std::string& device, PortStatus status) { ports_[device] = status; }
@@ -167,6 +171,7 @@ class TestPlatform : public Platform {
 
   double SecondsSinceMidnight() override;
   std::string DateText() override { return date_; }
+  std::int64_t UnixSeconds() override { return unixBase_ + nowMillis_ / 1000; }
   std::string TimeText() override;
   std::int64_t MonotonicMillis() override { return nowMillis_; }
   std::uint64_t FreshSeed() override { return seed_++; }
@@ -183,6 +188,7 @@ class TestPlatform : public Platform {
 
   void SetWatchInfo(const WatchInfo& info) override { watchInfos.push_back(info); }
   bool LocalConsoleShown() override { return consoleShown; }
+  void LeaveConsole() override { consoleShown = false; }
   void WriteStandardError(std::string_view text) override { standardError += text; }
 
  private:
@@ -208,6 +214,7 @@ class TestPlatform : public Platform {
   std::int64_t wallBaseMillis_ = 0;  // monotonic time of the wall clock setting
   double wallBaseSeconds_ = 12 * 3600;
   std::string date_ = "01-15-2026";
+  std::int64_t unixBase_ = 1768435200;  // 2026-01-15 00:00:00 UTC
   std::int64_t idleBudgetMillis_ = 48LL * 3600 * 1000;
   std::int64_t idleMillis_ = 0;  // fake time waited since input last arrived
   int idleWaits_ = 0;

@@ -4,10 +4,9 @@
 #include <string_view>
 
 #include "door/door_state.h"
+#include "reading/door_identity.h"
 
 namespace reading {
-
-inline constexpr std::string_view kAnswerLogName = "AUGURY.Q&A";
 
 // One entry of the question-and-answer log: a rule, who and when, the question as
 // typed and the answer, each line ending with CR LF.

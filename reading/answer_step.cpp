@@ -42,9 +42,8 @@ void AnswerStep(door::DoorState& door, SessionState& session) {
     CountReading(session, {session.deal.readingScore, analysis.matchedPhrase, analysis.topic});
   } else {
     // Noted for the operator; the caller still gets the answer.
-    door::ErrorReport(door, 0,
-                      "The log " + std::string(kAnswerLogName) +
-                          " could not be written: " + door.io.LastFileFault().reason + ".");
+    door::NoteError(door, "The log " + std::string(kAnswerLogName) +
+                              " could not be written: " + door.io.LastFileFault().reason + ".");
   }
   door::ColorPrint(door, Colour::Yellow, Newline::Yes, "");
   door::ColorPrint(door, Colour::White, Newline::Yes, answer);

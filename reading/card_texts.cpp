@@ -6,11 +6,12 @@
 #include "door/file_names.h"
 #include "door/shared_file.h"
 #include "reading/card_symbols.h"
+#include "reading/door_identity.h"
+#include "reading/program_error.h"
 
 namespace reading {
 namespace {
 
-constexpr std::string_view kCardFileName = "AUGURY.OVL";
 constexpr std::string_view kRecordNames[4] = {"name", "description", "upright meaning",
                                               "reversed meaning"};
 
@@ -78,14 +79,15 @@ door::Parsed<CardStore> ParseCardFile(std::string_view bytes) {
 
 void LoadCardTexts(door::DoorState& door, CardStore& store) {
   if (!door::FileExists(kCardFileName)) {
-    door::ErrorReport(door, 9, "The card text file AUGURY.OVL is missing.");
-    return;
+    ErrorReport(door, ProgramError::DataFileFault,
+                "The card text file " + std::string(kCardFileName) + " is missing.");
   }
   const std::string bytes = door::ReadSharedFile(door, kCardFileName, "LoadCardTexts");
   door::Parsed<CardStore> parsed = ParseCardFile(bytes);
   if (!parsed.ok()) {
-    door::ErrorReport(door, 9, "The card text file AUGURY.OVL is damaged: " + parsed.fault + ".");
-    return;
+    ErrorReport(
+        door, ProgramError::DataFileFault,
+        "The card text file " + std::string(kCardFileName) + " is damaged: " + parsed.fault + ".");
   }
   store = std::move(parsed.value);
 }

@@ -4,21 +4,29 @@
 
 #include "door/error_report.h"
 #include "door/file_names.h"
+#include "reading/door_identity.h"
+#include "reading/program_error.h"
+#include "reading/stats_records.h"
 
 namespace reading {
 
 void CheckDataFiles(door::DoorState& door) {
-  if (!door::FileExists("AUGURY.OVL")) {
-    door::ErrorReportOutsideDoorDirectory(door, 9, "The card text file AUGURY.OVL is missing.");
+  if (!door::FileExists(kCardFileName)) {
+    ErrorReportOutsideDoorDirectory(
+        door, ProgramError::DataFileFault,
+        "The card text file " + std::string(kCardFileName) + " is missing.");
   }
-  for (int number = 1; number <= 5; ++number) {
-    const std::string name = "AUGURY.CL" + std::to_string(number);
+  for (int number = 1; number <= kLayoutCount; ++number) {
+    const std::string name = LayoutFileName(number);
     if (!door::FileExists(name)) {
-      door::ErrorReportOutsideDoorDirectory(door, 9, "Layout file " + name + " is missing.");
+      ErrorReportOutsideDoorDirectory(door, ProgramError::DataFileFault,
+                                      "Layout file " + name + " is missing.");
     }
   }
-  if (!door::FileExists("AUGURY.SCR"))
-    door::ErrorReportOutsideDoorDirectory(door, door::KitError::DisplayFileNotFound, "AUGURY.SCR");
+  if (!door::FileExists(kScreenFileName)) {
+    door::ErrorReportOutsideDoorDirectory(door, door::KitError::DisplayFileNotFound,
+                                          kScreenFileName);
+  }
 }
 
 }  // namespace reading

@@ -5,6 +5,7 @@
 #include "door/error_report.h"
 #include "door/file_names.h"
 #include "reading/layout_parse.h"
+#include "reading/program_error.h"
 #include "reading/session_state.h"
 
 namespace reading {
@@ -27,17 +28,17 @@ door::Parsed<LayoutDefinition> ReadLayoutFile(std::string_view contents, int lay
 void LoadLayout(door::DoorState& door, SessionState& session, const std::string& layoutFileName) {
   const auto contents = door.io.ReadFile(door::FindFile(layoutFileName));
   if (!contents) {
-    door::ErrorReport(door, 9,
-                      "Layout file " + layoutFileName +
-                          " cannot be read: " + door.io.LastFileFault().reason + ".");
-    return;
+    ErrorReport(door, ProgramError::DataFileFault,
+                "Layout file " + layoutFileName +
+                    " cannot be read: " + door.io.LastFileFault().reason + ".");
   }
   door::Parsed<LayoutDefinition> parsed =
       ReadLayoutFile(*contents, session.layoutNumber, session.deckSize);
   const std::string problem = std::move(parsed.fault);
   if (problem.empty()) session.layout = std::move(parsed.value);
   if (!problem.empty()) {
-    door::ErrorReport(door, 9, "Layout file " + layoutFileName + " is damaged: " + problem + ".");
+    ErrorReport(door, ProgramError::DataFileFault,
+                "Layout file " + layoutFileName + " is damaged: " + problem + ".");
   }
 }
 

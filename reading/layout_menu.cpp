@@ -6,6 +6,7 @@
 #include "door/output.h"
 #include "door/text.h"
 #include "door/watch_note.h"
+#include "reading/door_identity.h"
 #include "reading/end_session.h"
 #include "reading/layout_definition.h"
 #include "reading/layout_file.h"
@@ -109,7 +110,7 @@ void ChooseLayout(door::DoorState& door, SessionState& session) {
     const long number = MenuNumber(answer);
     if (number < 1 || number > 5) continue;
     session.layoutNumber = static_cast<int>(number);
-    session.layoutFileName = "AUGURY.CL" + std::to_string(number);
+    session.layoutFileName = LayoutFileName(session.layoutNumber);
     session.deckSize = number == 1 ? kMajorArcana : kCardCount;
     CountLayoutChoice(session, session.layoutNumber);
     if (IsCelticCross(session.layoutNumber)) session.deckSize = AskDeckSize(door);

@@ -5,6 +5,7 @@
 #include "door/output.h"
 #include "door/text.h"
 #include "door/text_file.h"
+#include "reading/door_identity.h"
 #include "reading/locate.h"
 #include "reading/session_state.h"
 
@@ -45,7 +46,7 @@ void ShowLayoutScreen(door::DoorState& door, SessionState& session) {
   door::ClearScreen(door);
   if (colour) {
     Locate(door, 1, 1, Colour::Black);
-    door::PrintFile(door, door::FileDisplay::ClearedContinuous, "AUGURY.SCR");
+    door::PrintFile(door, door::FileDisplay::ClearedContinuous, std::string(kScreenFileName));
     Locate(door, 1, 1, Colour::Black);
     door::ColorPrint(door, Colour::Yellow, Newline::Yes, door::UpperCase(session.question));
     const int boxLength =

@@ -4,6 +4,7 @@
 #include "door/file_names.h"
 #include "platform/locked_file.h"
 #include "reading/calendar.h"
+#include "reading/program_error.h"
 
 namespace reading {
 
@@ -36,12 +37,14 @@ std::optional<StatsFault> OpenLocked(const std::string& path, bool create,
   file = platform::LockedFile::Open(path, create, failure);
   if (file) return std::nullopt;
   if (failure.notFound && !create) {
-    return StatsFault{9, std::string(kFileName) +
-                             " has vanished since the start of the session; this run's "
-                             "statistics could not be saved."};
+    return StatsFault{ProgramError::DataFileFault,
+                      std::string(kFileName) +
+                          " has vanished since the start of the session; this run's "
+                          "statistics could not be saved."};
   }
-  return StatsFault{10, "Cannot " + std::string(create ? "open or create" : "open") + " " +
-                            std::string(kFileName) + ": " + failure.reason + "."};
+  return StatsFault{ProgramError::StatsNotWritable,
+                    "Cannot " + std::string(create ? "open or create" : "open") + " " +
+                        std::string(kFileName) + ": " + failure.reason + "."};
 }
 
 // This run's changes since it loaded or last saved.
@@ -107,8 +110,9 @@ std::optional<StatsFault> ReadStatisticsPlayers(const std::string& path, std::in
 door::Parsed<StatsHeader, StatsFault> InspectStatisticsFile(const std::string& path) {
   std::optional<platform::LockedFile> file;
   if (auto fault = OpenLocked(path, false, file)) {
-    // Code 9 on opening is a file that is not there: before any run, here.
-    if (fault->code == 9) fault->message = std::string(kFileName) + " does not exist yet.";
+    // Damage on opening is a file that is not there: before any run, here.
+    if (fault->error == ProgramError::DataFileFault)
+      fault->message = std::string(kFileName) + " does not exist yet.";
     return {.fault = std::move(*fault)};
   }
   LockedStore store(*file);
@@ -118,7 +122,7 @@ door::Parsed<StatsHeader, StatsFault> InspectStatisticsFile(const std::string& p
 void LoadStatistics(door::DoorState& door, SessionState& session) {
   const std::string path = door::FindFile(kFileName);
   if (auto fault = LoadStatisticsFile(path, door.CallerName, door.io.DateText(), session)) {
-    door::ErrorReport(door, fault->code, fault->message);
+    ErrorReport(door, fault->error, fault->message);
   }
 }
 
@@ -128,7 +132,7 @@ void SaveStatistics(door::DoorState& door, SessionState& session) {
   const std::string path = door::FindFile(kFileName);
   if (auto fault = SaveStatisticsFile(path, session)) {
     session.statsUnusable = true;
-    door::ErrorReport(door, fault->code, fault->message);
+    ErrorReport(door, fault->error, fault->message);
   }
 }
 

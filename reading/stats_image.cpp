@@ -11,17 +11,20 @@ namespace reading {
 namespace {
 
 StatsFault Damaged(std::string_view what) {
-  return {9, std::string(kStatsFileName) + " is damaged: " + std::string(what) +
-                 ". It was left as it is; move it aside to start a new one."};
+  return {ProgramError::DataFileFault,
+          std::string(kStatsFileName) + " is damaged: " + std::string(what) +
+              ". It was left as it is; move it aside to start a new one."};
 }
 
 StatsFault CannotRead(std::string_view reason) {
-  return {9, "Cannot read " + std::string(kStatsFileName) + ": " + std::string(reason) + "."};
+  return {ProgramError::DataFileFault,
+          "Cannot read " + std::string(kStatsFileName) + ": " + std::string(reason) + "."};
 }
 
 StatsFault CannotWrite(std::string_view action, std::string_view reason) {
-  return {10, "Cannot " + std::string(action) + " " + std::string(kStatsFileName) + ": " +
-                  std::string(reason) + "."};
+  return {ProgramError::StatsNotWritable, "Cannot " + std::string(action) + " " +
+                                              std::string(kStatsFileName) + ": " +
+                                              std::string(reason) + "."};
 }
 
 std::int64_t Increase(std::int32_t now, std::int32_t before) {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "door/parsed.h"
+#include "reading/door_identity.h"
+#include "reading/program_error.h"
 #include "reading/stats_records.h"
 #include "reading/stats_store.h"
 
@@ -16,17 +18,16 @@
 // door runs them on the locked file, the fuzzers and tests on bytes in memory.
 namespace reading {
 
-inline constexpr std::string_view kStatsFileName = "AUGURY.STS";
 // More callers than any board has ever had; a count beyond it is damage.
 inline constexpr std::int32_t kMaxPlayers = 10'000'000;
 // Records read at a time when the caller is searched for, so that memory does
 // not grow with the number of callers.
 inline constexpr std::int32_t kSearchBlock = 2048;
 
-// A statistics file that cannot be used: code 9 when it is damaged or gone,
-// 10 when it cannot be created or written; the message names the file.
+// A statistics file that cannot be used: damaged or gone, or one that cannot be
+// created or written; the message names the file.
 struct StatsFault {
-  int code = 0;
+  ProgramError error = ProgramError::DataFileFault;
   std::string message;
   bool operator==(const StatsFault&) const = default;
 };

@@ -10,6 +10,7 @@
 #include "door/text.h"
 #include "door/text_file.h"
 #include "reading/calendar.h"
+#include "reading/door_identity.h"
 #include "reading/stats_file.h"
 #include "reading/stats_masks.h"
 
@@ -19,7 +20,6 @@ using door::Colour;
 
 namespace {
 
-constexpr std::string_view kLogName = "AUGURY.Q&A";
 // Records of the player list read at a time.
 constexpr std::int32_t kListPage = 256;
 
@@ -115,8 +115,8 @@ void SentencePage(door::DoorState& door, const StatsHeader& header) {
 
 // The question-and-answer log; before the first reading there is none yet.
 void LogPage(door::DoorState& door) {
-  if (door::FileExists(kLogName)) {
-    door::PrintFile(door, door::FileDisplay::ClearedPaged, std::string(kLogName));
+  if (door::FileExists(kAnswerLogName)) {
+    door::PrintFile(door, door::FileDisplay::ClearedPaged, std::string(kAnswerLogName));
   } else {
     door::ClearScreen(door);
     Line(door, Colour::White,

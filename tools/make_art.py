@@ -414,7 +414,9 @@ HELP_PAGES = [
                       the door's standard input and output (the default
                       for a port without its key)
    TELNET=            AUTO (telnet on a TCP socket handed over), YES or NO
-   CHARSET=           CP437, UTF8 (the caller's terminal takes UTF-8) or AUTO
+   CHARSET=           AUTO (the drop file's set, else the terminal is asked),
+                      CP437, UTF8 or ASCII (7-bit stand-ins for any terminal)
+   CONSOLE=           AUTO, or NO: no local console even in a terminal
    IRQ=               accepted for old boards, not used
    EXTRA=             one line shown centred on the opening screen
  Every other line is a comment. VEILCARD.CFG shows every key.

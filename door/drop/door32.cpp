@@ -30,7 +30,9 @@ LineHandoff LineOf(int commType, int handle) {
   LineHandoff line;
   line.descriptor = handle;
   line.origin = "handle " + std::to_string(handle);
-  if (commType == 0) {
+  // Boards on Linux write comm type 2 with handle -1 for a caller on the door's
+  // own standard input and output.
+  if (commType == 0 || (commType == 2 && handle < 0)) {
     line.kind = LineHandoff::Kind::StandardIo;
     line.descriptor = -1;
   } else {
@@ -64,7 +66,7 @@ Door32Reading ReadDoor32Sys(std::string_view bytes) {
     reading.fault = "handle \"" + TrimBoth(LineAt(lines, 2)) + "\" is not a number";
     return reading;
   }
-  if (*commType != 0 && *handle < 0) {
+  if (*commType == 1 && *handle < 0) {
     reading.fault = "handle " + std::to_string(*handle) + " is negative";
     return reading;
   }

@@ -22,7 +22,8 @@ using Door32Reading = Parsed<Door32Call>;
 // handle, 3 speed, 4 board name, 5 user record, 6 real name, 7 alias,
 // 8 security level, 9 minutes left, 10 emulation (1 and up take ANSI),
 // 11 node. All eleven lines must be there; the comm type must be 0, 1 or 2 and
-// the handle a whole number, not negative for types 1 and 2. The name is the
+// the handle a whole number, not negative for type 1. Type 2 with a negative
+// handle is standard I/O, as several Linux boards write it. The name is the
 // real name, else the alias, else "*" (asked).
 Door32Reading ReadDoor32Sys(std::string_view bytes);
 

@@ -4,6 +4,7 @@
 
 #include "door/ansi_probe.h"
 #include "door/caller_line.h"
+#include "door/drop/bbsdev.h"
 #include "door/drop/door32.h"
 #include "door/drop/fields.h"
 #include "door/drop/formats.h"
@@ -29,6 +30,7 @@ constexpr FormatName kFormatNames[] = {
     {DropFormat::CallinfoBbs, "CALLINFO.BBS", ""}, {DropFormat::DoorSys, "DOOR.SYS", ""},
     {DropFormat::ChainTxt, "CHAIN.TXT", ""},       {DropFormat::UbbsSys, "UBBS.SYS", ""},
     {DropFormat::SfdoorsDat, "SFDOORS.DAT", ""},   {DropFormat::Door32Sys, "DOOR32.SYS", ""},
+    {DropFormat::BbsdevDrp, "BBSDEV.DRP", ""},
 };
 
 char ParityLetter(int parity) {
@@ -41,12 +43,28 @@ char ParityLetter(int parity) {
 DropRecord TakeDoor32(DoorState& door, std::string_view name, std::string_view bytes) {
   Door32Reading reading = ReadDoor32Sys(bytes);
   if (!reading.ok()) {
-    DetailedErrorReport(door, 2, "DoorInfo FN.", std::string(name) + " " + reading.fault + ".");
+    DetailedErrorReport(door, KitError::DropFileNotFound, "DoorInfo FN.",
+                        std::string(name) + " " + reading.fault + ".");
   }
   if (!door.lineHandoff.fromCommandLine) {
     reading.value.line.origin = std::string(name) + " " + reading.value.line.origin;
     door.lineHandoff = reading.value.line;
   }
+  return reading.value.record;
+}
+
+// The caller's line of a BBSDEV.DRP is checked when it is opened.
+DropRecord TakeBbsdev(DoorState& door, std::string_view name, std::string_view bytes) {
+  BbsdevReading reading = ReadBbsdevDrp(bytes, door.io.UnixSeconds());
+  if (!reading.ok()) {
+    DetailedErrorReport(door, KitError::DropFileNotFound, "DoorInfo FN.",
+                        std::string(name) + " " + reading.fault + ".");
+  }
+  if (!door.lineHandoff.fromCommandLine) {
+    reading.value.line.origin = std::string(name) + " " + reading.value.line.origin;
+    door.lineHandoff = reading.value.line;
+  }
+  door.callerLine.dropCharset = reading.value.charset;
   return reading.value.record;
 }
 
@@ -73,7 +91,8 @@ DropFormat DropFormatOf(std::string_view name) {
   return DropFormat::Direct;
 }
 
-std::optional<DropRecord> ReadDropFile(DropFormat format, std::string_view bytes) {
+std::optional<DropRecord> ReadDropFile(DropFormat format, std::string_view bytes,
+                                       std::int64_t nowUnixSeconds) {
   switch (format) {
     case DropFormat::PcboardSys:
       return ReadPcboardSys(bytes);
@@ -93,6 +112,10 @@ std::optional<DropRecord> ReadDropFile(DropFormat format, std::string_view bytes
       if (Door32Reading reading = ReadDoor32Sys(bytes); reading.fault.empty())
         return reading.value.record;
       break;
+    case DropFormat::BbsdevDrp:
+      if (BbsdevReading reading = ReadBbsdevDrp(bytes, nowUnixSeconds); reading.ok())
+        return reading.value.record;
+      break;
     case DropFormat::Direct:
       break;
   }
@@ -101,16 +124,19 @@ std::optional<DropRecord> ReadDropFile(DropFormat format, std::string_view bytes
 
 DropRecord DoorInfo(DoorState& door, std::string_view name) {
   if (UpperCase(name) == "DIRECT") return DirectHandling(door);
-  if (!FileExists(name)) {
-    ErrorReport(door, KitError::DropFileNotFound, name);
-    return DirectHandling(door);  // not reached: error 2 ends the door
-  }
+  if (!FileExists(name)) ErrorReport(door, KitError::DropFileNotFound, name);
   const DropFormat format = DropFormatOf(name);
   if (format == DropFormat::Direct) return DirectHandling(door);
   const std::string bytes = ReadSharedFile(door, name, "DoorInfo FN.");
   if (format == DropFormat::Door32Sys) return TakeDoor32(door, name, bytes);
+  if (format == DropFormat::BbsdevDrp) return TakeBbsdev(door, name, bytes);
   if (auto record = ReadDropFile(format, bytes)) return *record;
   return DirectHandling(door);
+}
+
+DropRecord BbsdevInfo(DoorState& door, std::string_view path) {
+  if (!FileExists(path)) ErrorReport(door, KitError::DropFileNotFound, path);
+  return TakeBbsdev(door, path, ReadSharedFile(door, path, "DoorInfo FN."));
 }
 
 DropRecord DirectHandling(DoorState& door) {

@@ -32,7 +32,8 @@ void CheckLoad(std::string_view bytes, const std::string& caller) {
   const auto loaded = reading::LoadStats(store, caller, kTodayNumber);
   if (!loaded.ok()) {
     const reading::StatsFault& fault = loaded.fault;
-    FUZZ_CHECK(fault.code == 9 && fault.message.starts_with("AUGURY.STS is damaged"));
+    FUZZ_CHECK(fault.error == reading::ProgramError::DataFileFault &&
+               fault.message.starts_with("AUGURY.STS is damaged"));
     FUZZ_CHECK(store.bytes == bytes);
     return;
   }

@@ -130,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       recordThere ? disk.players[static_cast<std::size_t>(changes.playerIndex)] : PlayerRecord{};
   const bool sameName = recordThere && diskPlayer.name() == changes.playerBefore.name();
   if (fault) {
-    FUZZ_CHECK(fault->code == 9 && !fault->message.empty());
+    FUZZ_CHECK(fault->error == reading::ProgramError::DataFileFault && !fault->message.empty());
     FUZZ_CHECK(merged == target);
     FUZZ_CHECK(!sameName);
     return 0;

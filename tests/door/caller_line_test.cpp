@@ -1,5 +1,6 @@
 #include "door/caller_line.h"
 
+#include <optional>
 #include <string>
 
 #include "door/ansi_probe.h"
@@ -34,8 +35,39 @@ TEST(CallerLineSettings, ConfigurationValuesInAnyCase) {
   EXPECT_EQ(CharsetOf("utf8"), Charset::kUtf8);
   EXPECT_EQ(CharsetOf("UTF-8"), Charset::kUtf8);
   EXPECT_EQ(CharsetOf("Auto"), Charset::kAuto);
-  EXPECT_EQ(CharsetOf(""), Charset::kCp437);
+  EXPECT_EQ(CharsetOf(""), Charset::kAuto);
   EXPECT_EQ(CharsetOf("CP437"), Charset::kCp437);
+  EXPECT_EQ(CharsetOf(" ascii "), Charset::kAscii);
+}
+
+TEST(CallerLineSettings, IanaCharacterSetNamesAndTheirAliases) {
+  struct Case {
+    const char* name;
+    Charset charset;
+  } cases[] = {
+      {"UTF-8", Charset::kUtf8},
+      {"utf-8", Charset::kUtf8},
+      {"csUTF8", Charset::kUtf8},
+      {"IBM437", Charset::kCp437},
+      {"cp437", Charset::kCp437},
+      {"437", Charset::kCp437},
+      {"csPC8CodePage437", Charset::kCp437},
+      {"US-ASCII", Charset::kAscii},
+      {"ANSI_X3.4-1968", Charset::kAscii},
+      {"ISO-8859-1", Charset::kAscii},
+      {"KOI8-R", Charset::kAscii},
+      {"", Charset::kAscii},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CharsetOfIanaName(c.name), c.charset) << c.name;
+}
+
+TEST_F(CallerLineTest, DelFromTheCallersBackspaceKeyIsBackspaceOnEveryLine) {
+  for (const bool telnet : {false, true}) {
+    door.callerLine = CallerLine{};
+    door.callerLine.telnet = telnet;
+    io.QueueLineBytes(B("ab"));
+    EXPECT_EQ(Keys(), B("ab")) << telnet;
+  }
 }
 
 TEST_F(CallerLineTest, TelnetIsOnForAHandedTcpSocketOrWhenAskedFor) {
@@ -59,6 +91,25 @@ TEST_F(CallerLineTest, TelnetIsOnForAHandedTcpSocketOrWhenAskedFor) {
     StartCallerLine(door);  // once only
     EXPECT_EQ(door.callerLine.telnet, c.telnet) << c.what;
     EXPECT_EQ(io.lineOutput, c.telnet ? kOffers : "") << c.what;
+  }
+}
+
+// A caller who never reads from the first byte on: the telnet offers and the
+// first screen already have the idle limit as their deadline, so the door is
+// ended at the idle limit, not at the session's end.
+TEST_F(CallerLineTest, TheFirstBytesSentHaveTheIdleLimitAsTheirDeadline) {
+  for (const bool telnet : {true, false}) {
+    SCOPED_TRACE(telnet ? "telnet offers" : "first screen");
+    door.callerLine = CallerLine{};
+    door.callerLine.telnetChoice = telnet ? TelnetChoice::kYes : TelnetChoice::kNo;
+    door.IdleDeadline = 0;
+    door.IdleLimit = 3;
+    door.SessionEnd = ClockNow(door) + 3600;
+    io.lineSendDeadline = 0;
+    const std::int64_t start = io.MonotonicMillis();
+    StartCallerLine(door);
+    if (!telnet) CallerSend(door, "the first screen");
+    EXPECT_NEAR(static_cast<double>(io.lineSendDeadline), static_cast<double>(start + 3000), 1000);
   }
 }
 
@@ -119,7 +170,7 @@ TEST_F(CallerLineTest, EncodingForEachKindOfCaller) {
        B("a\f\x1b[2J\x1b[Hb")},
       {"UTF-8 box drawing and clear", true, false, true, B("\xc9\xcd\xbb\f\r\n\b\a\x1b[0m"),
        B("\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97\x1b[2J\x1b[H\r\n\b\a\x1b[0m")},
-      {"UTF-8 without ANSI still clears", true, false, false, B("\f"), B("\x1b[2J\x1b[H")},
+      {"UTF-8 without ANSI gets no escape sequence", true, false, false, B("a\fb"), B("a\fb")},
       {"telnet doubles 255", false, true, false,
        B("a\xff"
          "b"),
@@ -133,6 +184,18 @@ TEST_F(CallerLineTest, EncodingForEachKindOfCaller) {
     line.telnet = c.telnet;
     EXPECT_EQ(EncodeForCaller(line, c.ansi, c.bytes), c.sent) << c.what;
   }
+}
+
+TEST_F(CallerLineTest, AnAsciiCallerGetsSevenBitStandIns) {
+  CallerLine line;
+  line.ascii = true;
+  // Boxes, shades and accents as the local console shows them without UTF-8.
+  const std::string sent = EncodeForCaller(line, true, B("\xc9\xcd\xbb\xb3\xb1\x82\x1b[1m\f"));
+  EXPECT_EQ(sent, B("+-+|#e\x1b[1m\f\x1b[2J\x1b[H"));
+  EXPECT_EQ(EncodeForCaller(line, false, B("\xda\xc4\f")), B("+-\f"));
+  door.callerLine.ascii = true;
+  io.QueueLineBytes("caf\xc3\xa9 ok\r");
+  EXPECT_EQ(Keys(), "caf ok\r");
 }
 
 TEST_F(CallerLineTest, AUtf8CallersCharactersBeyondAsciiAreDropped) {
@@ -151,36 +214,90 @@ TEST_F(CallerLineTest, PrintsAndClearsGoThroughTheEncoding) {
   EXPECT_EQ(io.localOutput, B("\xc4\f"));
 }
 
-TEST_F(CallerLineTest, CharsetAutoAsksAnAnsiTerminalWithDirect) {
+TEST_F(CallerLineTest, CharsetAutoTakesTheDropFilesSetElseAsksAnAnsiTerminal) {
   struct Case {
     const char* what;
-    bool direct, ansi;
+    std::optional<Charset> drop;
+    bool ansi;
     std::string reply;
-    bool utf8;
+    std::int64_t replyAfter;
+    Charset result;
     bool asked;
   } cases[] = {
-      {"one column: UTF-8", true, true, B("\x1b[5;2R"), true, true},
-      {"two columns: code page 437", true, true, B("\x1b[5;3R"), false, true},
-      {"no answer", true, true, B(""), false, true},
-      {"not DIRECT", false, true, B("\x1b[5;2R"), false, false},
-      {"no ANSI", true, false, B("\x1b[5;2R"), false, false},
+      {"one column: UTF-8", {}, true, B("\x1b[5;2R"), 50, Charset::kUtf8, true},
+      {"two columns: code page 437", {}, true, B("\x1b[5;3R"), 50, Charset::kCp437, true},
+      {"a second away: UTF-8", {}, true, B("\x1b[5;2R"), 1100, Charset::kUtf8, true},
+      {"a second away: code page 437", {}, true, B("\x1b[5;3R"), 1100, Charset::kCp437, true},
+      {"no answer", {}, true, B(""), 0, Charset::kCp437, true},
+      {"no ANSI", {}, false, B("\x1b[5;2R"), 50, Charset::kCp437, false},
+      {"drop file says UTF-8", Charset::kUtf8, true, B(""), 0, Charset::kUtf8, false},
+      {"drop file says ASCII", Charset::kAscii, false, B(""), 0, Charset::kAscii, false},
+      {"drop file says IBM437", Charset::kCp437, true, B(""), 0, Charset::kCp437, false},
   };
   for (const auto& c : cases) {
     door.callerLine = CallerLine{};
-    door.callerLine.charset = Charset::kAuto;
-    door.callerLine.directDropFile = c.direct;
+    door.callerLine.dropCharset = c.drop;
     door.AnsiMode = c.ansi;
     io.lineOutput.clear();
-    if (!c.reply.empty()) io.QueueLineBytes(c.reply, After(50));
+    if (!c.reply.empty()) io.QueueLineBytes(c.reply, After(c.replyAfter));
+    const std::int64_t start = io.MonotonicMillis();
     SettleCharset(door);
-    EXPECT_EQ(door.callerLine.utf8, c.utf8) << c.what;
+    EXPECT_EQ(door.callerLine.utf8, c.result == Charset::kUtf8) << c.what;
+    EXPECT_EQ(door.callerLine.ascii, c.result == Charset::kAscii) << c.what;
     EXPECT_EQ(io.lineOutput.find(B("\r\xc3\xa9\x1b[6n")) == 0, c.asked) << c.what;
     if (c.asked) {
       EXPECT_TRUE(io.lineOutput.ends_with("\r  \r")) << c.what;
     }
+    // A terminal that answers goes on as soon as its report is in.
+    if (!c.reply.empty() && c.asked) {
+      EXPECT_LE(io.MonotonicMillis() - start, c.replyAfter + 50) << c.what;
+    }
     io.Advance(100);  // a reply nobody asked for arrives and is read away
-    while (io.PendingLineBytes() > 0) GetKey(door);
+    while (io.PendingLineBytes() > 0) EXPECT_EQ(GetKey(door), "") << c.what;
   }
+}
+
+// The ANSI probe's own reports may come late; they are counted off and never
+// taken for the answer about the character set.
+TEST_F(CallerLineTest, ALateAnswerToTheAnsiProbeNeverDecidesTheCharacterSet) {
+  door.callerLine = CallerLine{};
+  door.AnsiMode = true;
+  // A UTF-8 terminal 300 ms away: each report comes 300 ms after its request.
+  // The ANSI probe asks at 0 and 250 ms and takes the first report as its yes;
+  // the second, at 550 ms, belongs to it too; the character set's is at 800.
+  io.QueueLineBytes(B("\x1b[1;1R"), After(300));
+  io.QueueLineBytes(B("\x1b[1;1R"), After(550));
+  io.QueueLineBytes(B("\x1b[1;2R"), After(800));
+  EXPECT_EQ(AnsiProbe(door), 'Y');
+  SettleCharset(door);
+  EXPECT_TRUE(door.callerLine.utf8);
+  EXPECT_EQ(door.callerLine.cursorReportsOwed, 0);
+}
+
+// What the caller types while the door waits for the report is kept for the
+// next prompt.
+TEST_F(CallerLineTest, KeysTypedDuringTheProbeAreKept) {
+  door.callerLine = CallerLine{};
+  door.AnsiMode = true;
+  io.QueueLineBytes("ja", After(100));
+  io.QueueLineBytes(B("ne\x1b[5;2Rdoe\r"), After(300));
+  SettleCharset(door);
+  EXPECT_TRUE(door.callerLine.utf8);
+  std::string keys;
+  for (int poll = 0; poll < 10; ++poll) keys += GetKey(door);
+  EXPECT_EQ(keys, "janedoe\r");
+}
+
+// A report that comes after the probe gave up is never read as keys.
+TEST_F(CallerLineTest, AReportAfterTheProbeGaveUpIsNoKey) {
+  door.callerLine = CallerLine{};
+  door.AnsiMode = true;
+  io.QueueLineBytes(B("\x1b[5;2R"), After(2500));
+  io.QueueLineBytes("y", After(2600));
+  SettleCharset(door);
+  EXPECT_FALSE(door.callerLine.utf8);
+  io.Advance(3000);
+  EXPECT_EQ(Keys(), "y");
 }
 
 }  // namespace

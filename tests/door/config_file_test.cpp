@@ -41,9 +41,10 @@ TEST(ParseConfig, PortKeysFromCom1ToCom99) {
 }
 
 TEST(ParseConfig, ReadsTheLineKeys) {
-  const DoorConfig config = ParseConfig("TELNET=NO\r\nCHARSET=UTF8\r\n");
+  const DoorConfig config = ParseConfig("TELNET=NO\r\nCHARSET=UTF8\r\nCONSOLE=NO\r\n");
   EXPECT_EQ(config.telnet, "NO");
   EXPECT_EQ(config.charset, "UTF8");
+  EXPECT_EQ(config.console, "NO");
   EXPECT_EQ(ParseConfig("SYSOPF=Ann\r\n").telnet, "");
 }
 

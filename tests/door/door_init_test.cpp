@@ -145,10 +145,11 @@ TEST_F(DoorInitTest, RemoteStartFromDoorSys) {
   EXPECT_TRUE(io.LineIsOpen());
   EXPECT_EQ(io.lastLineSettings->device, "/dev/pts/5");
   EXPECT_EQ(io.lastLineSettings->speed, 38400);
-  // An ANSI caller's screen is cleared by the form feed and by the sequence.
-  EXPECT_EQ(io.lineOutput, "\f\x1b[2J\x1b[H");
+  // CHARSET=AUTO asks the ANSI caller's terminal (which does not answer here:
+  // code page 437), then the screen is cleared by the form feed and the sequence.
+  EXPECT_EQ(io.lineOutput, "\r\xc3\xa9\x1b[6n\r  \r\f\x1b[2J\x1b[H");
   EXPECT_EQ(Row(24).substr(0, 20), " JOHN SMITH (REMOTE)");
-  EXPECT_EQ(Row(24).substr(75), "TL:45");
+  EXPECT_EQ(Row(24).substr(75), "TL:44");
 }
 
 TEST_F(DoorInitTest, MaxTimeAndKbTime) {
@@ -492,6 +493,35 @@ TEST_F(HandoffStart, ConnectIsRetriedThenErrorOneNamesTheAddress) {
   EXPECT_EQ(Read("AUGURY.ERR"),
             "Error #1 occured within the DoorInit SUB.\r\n"
             "      * Could not connect to 127.0.0.1:4000: Connection refused.\r\n");
+}
+
+// A board's port that never answers gets five seconds in all, however long
+// each attempt waits; the attempts are told when the allowance ends.
+TEST_F(HandoffStart, ConnectKeepsToFiveSecondsInAll) {
+  Write("VEILCARD.CFG", "DOORFILE=DIRECT\r\n");
+  door.lineHandoff = {LineHandoff::Kind::Connect, -1, "127.0.0.1:4000", "--connect 127.0.0.1:4000",
+                      true};
+  io.SetOpenLineResult(false, {platform::FileFault::Kind::Other, "Connection timed out"});
+  io.openLineMillis = 2000;
+  const std::int64_t start = io.MonotonicMillis();
+  EXPECT_EQ(Start("VEILCARD.CFG"), 1);
+  EXPECT_LE(io.MonotonicMillis() - start, 5000);
+  EXPECT_EQ(io.openLineCalls, 2);
+  EXPECT_EQ(io.lastLineSettings->connectDeadline, start + 5000);
+}
+
+// An address that can never be reached is not tried at all.
+TEST_F(HandoffStart, AnImpossibleConnectAddressIsErrorOneAtOnce) {
+  Write("VEILCARD.CFG", "DOORFILE=DIRECT\r\n");
+  door.lineHandoff = {LineHandoff::Kind::Connect, -1, "127.0.0.1:216608",
+                      "--connect 127.0.0.1:216608", true};
+  EXPECT_EQ(Start("VEILCARD.CFG"), 1);
+  EXPECT_EQ(io.openLineCalls, 0);
+  EXPECT_TRUE(io.sleeps.empty());
+  EXPECT_EQ(
+      Read("AUGURY.ERR"),
+      "Error #1 occured within the DoorInit SUB.\r\n"
+      "      * Could not connect to 127.0.0.1:216608: the address has a port past 65535.\r\n");
 }
 
 TEST_F(HandoffStart, CommandLineSocketThatIsNoSocketIsErrorOne) {

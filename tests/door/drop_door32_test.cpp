@@ -26,6 +26,9 @@ TEST(ReadDoor32Sys, TheThreeCommTypes) {
       {Door32("1", "4"), LineHandoff::Kind::SerialHandle, 4, "HANDLE:4"},
       {Door32("0", "0"), LineHandoff::Kind::StandardIo, -1, "STDIO"},
       {Door32("0", "-1"), LineHandoff::Kind::StandardIo, -1, "STDIO"},
+      // Several Linux boards write comm type 2 with handle -1 for standard I/O.
+      {Door32("2", "-1"), LineHandoff::Kind::StandardIo, -1, "STDIO"},
+      {Door32("2", "-3"), LineHandoff::Kind::StandardIo, -1, "STDIO"},
       {Door32(" 2 ", " 12 "), LineHandoff::Kind::Socket, 12, "SOCKET:12"},
   };
   for (const Case& c : cases) {
@@ -76,7 +79,6 @@ TEST(ReadDoor32Sys, UnsoundFilesNameTheirFault) {
       {Door32("2", ""), "handle \"\" is not a number"},
       {Door32("0", "abc"), "handle \"abc\" is not a number"},
       {Door32("2", "99999999999"), "handle \"99999999999\" is not a number"},
-      {Door32("2", "-3"), "handle -3 is negative"},
       {Door32("1", "-1"), "handle -1 is negative"},
   };
   for (const Case& c : cases) EXPECT_EQ(ReadDoor32Sys(c.file).fault, c.fault) << c.file;

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <type_traits>
 #include <variant>
 
 #include "door_fixture.h"
@@ -15,9 +16,12 @@ class ErrorReportTest : public DoorTest {
   static std::string LogText() { return support::ReadFile("AUGURY.ERR"); }
 };
 
-// A kit error, or the program's own exit code.
+// A note that lets the door go on.
+struct Note {};
+
+// A kit error, the program's own exit code, or a note.
 struct MessageCase {
-  std::variant<KitError, int> error;
+  std::variant<KitError, int, Note> error;
   const char* text;
   const char* message;
   std::optional<int> exitCode;
@@ -45,7 +49,7 @@ const MessageCase kMessages[] = {
      "Error #8 occured within the PrintFile SUB.\r\n      * AUGURY.SCR was not found.", 8},
     {9, "AUGURY.OVL is damaged.", "AUGURY.OVL is damaged.", 9},
     {10, "AUGURY.STS cannot be written.", "AUGURY.STS cannot be written.", 10},
-    {0, "Just a note.", "Just a note.", std::nullopt},
+    {Note{}, "Just a note.", "Just a note.", std::nullopt},
 };
 
 TEST_F(ErrorReportTest, EveryCodeShowsAndLogsItsMessageAndEndsWithItsNumber) {
@@ -58,7 +62,15 @@ TEST_F(ErrorReportTest, EveryCodeShowsAndLogsItsMessageAndEndsWithItsNumber) {
       EXPECT_EQ(ErrorMessage(*kitError, c.text), c.message);
     }
     EXPECT_EQ(ExitCodeOf([&] {
-                std::visit([&](auto error) { ErrorReport(door, error, c.text); }, c.error);
+                std::visit(
+                    [&](auto error) {
+                      if constexpr (std::is_same_v<decltype(error), Note>) {
+                        NoteError(door, c.text);
+                      } else {
+                        ErrorReport(door, error, c.text);
+                      }
+                    },
+                    c.error);
               }),
               c.exitCode);
     const std::string entry = std::string(c.message) + "\r\n";

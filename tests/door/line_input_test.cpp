@@ -56,12 +56,16 @@ TEST_F(LineInputTest, EachModeEditsAndEchoesAsTheBoardsExpect) {
        "ab",
        "ab",
        "ab"},
-      {"controls, DEL and 128-255 ignored", InputOptions::Line(10),
-       "\t\x01\x7f\xe9\xff"
+      {"controls and 128-255 ignored", InputOptions::Line(10),
+       "\t\x01\xe9\xff"
        "a\r",
        "a", "a\r\r\n"},
       {"line feed after CR ignored", InputOptions::Line(10), "\na\r", "a", "a\r\r\n"},
-      {"DEL does not erase", InputOptions::Line(10), "ab\x7f\r", "ab", "ab\r\r\n"},
+      {"DEL from the caller's Backspace key erases", InputOptions::Line(10),
+       "ab\x7f"
+       "c\r",
+       "ac", "ab\b \bc\r\r\n"},
+      {"DEL on empty sends nothing", InputOptions::Line(10), "\x7fx\r", "x", "x\r\r\n"},
       {"a pause ignores controls, DEL and 128-255", InputOptions::AnyKey(), "\t\x7f\xe9\bk", "k",
        ""},
       {"returned as typed", InputOptions::Line(20), " Mixed Case \r", " Mixed Case ",

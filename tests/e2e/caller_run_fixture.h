@@ -153,7 +153,7 @@ class CallerRunTest : public ::testing::Test {
              ++end) {
         }
         sound = sound && end < line.size() &&
-                std::string_view("mHJKD").find(line[end]) != std::string_view::npos;
+                std::string_view("mHJKDn").find(line[end]) != std::string_view::npos;
         ASSERT_TRUE(sound) << "stray escape at byte " << i << ": " << Visible(line.substr(i, 24))
                            << "\n"
                            << Report();

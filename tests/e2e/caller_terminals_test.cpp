@@ -384,8 +384,9 @@ TEST_F(CallerTerminals, ACallerWhoseEnterIsALineFeedCompletesAReading) {
   EXPECT_EQ(door.LineOutput().find(kIac), std::string::npos);
 }
 
-// A caller on an ordinary UTF-8 terminal: box drawing arrives as UTF-8, form
-// feeds as clear-screen-and-home, and typed characters beyond ASCII are dropped.
+// A caller on an ordinary UTF-8 terminal who refuses ANSI: box drawing arrives
+// as UTF-8, screens are cleared by the form feed alone (no clear-screen sequence
+// for a caller without ANSI), and typed characters beyond ASCII are dropped.
 TEST_F(CallerTerminals, AUtf8CallerGetsUtf8AndClearScreens) {
   PtySession door(InDataCopy());
   Configure(door.LinePath(), "CHARSET=UTF8\r\n");
@@ -398,8 +399,8 @@ TEST_F(CallerTerminals, AUtf8CallerGetsUtf8AndClearScreens) {
   if (HasFatalFailure()) return;
   ASSERT_TRUE(door.WaitExit().has_value());
   const std::string& sent = door.LineOutput();
-  EXPECT_EQ(sent.find('\f'), std::string::npos);
-  EXPECT_NE(sent.find("\x1b[2J\x1b[H"), std::string::npos);
+  EXPECT_NE(sent.find('\f'), std::string::npos);
+  EXPECT_EQ(sent.find("\x1b[2J"), std::string::npos);
   EXPECT_NE(sent.find("\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90"), std::string::npos)
       << "double rules as UTF-8";
   for (size_t i = 0; i < sent.size(); ++i) {

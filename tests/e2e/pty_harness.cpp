@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 
 extern char** environ;
@@ -126,6 +127,36 @@ PtySession::~PtySession() {
     ::waitpid(pid_, &status, 0);
   }
   if (lineFd_ >= 0) ::close(lineFd_);
+  std::error_code ignored;
+  if (!programCopyDir_.empty()) std::filesystem::remove_all(programCopyDir_, ignored);
+}
+
+void PtySession::StallConsole(bool stalled) {
+  consoleStalled_ = stalled;
+  if (!stalled) return;
+  const int fd = ::open(console_.path().c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("cannot open the console pty to fill it");
+  const std::string filler(4096, '.');
+  while (::write(fd, filler.data(), filler.size()) > 0) {
+  }
+  ::close(fd);
+}
+
+// A copy of the program that any user can run: the build tree may be out of
+// reach of the unprivileged user the program is run as.
+std::string PtySession::ProgramForUser(const std::string& program) {
+  if (options_.runAsUser == 0) return program;
+  namespace fs = std::filesystem;
+  std::string dir = (fs::temp_directory_path() / "veilcard-program-XXXXXX").string();
+  if (::mkdtemp(dir.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  programCopyDir_ = dir;
+  const fs::path copy = fs::path(dir) / fs::path(program).filename();
+  fs::copy_file(program, copy);
+  fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(copy, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  return copy.string();
 }
 
 void PtySession::UseLineDescriptor(int fd) {
@@ -147,7 +178,7 @@ const std::string& PtySession::LinePath() const {
 bool PtySession::Start(const std::string& program, const std::vector<std::string>& args) {
   // Everything the child needs is built before fork: after it only
   // async-signal-safe calls are made.
-  std::vector<std::string> argStrings{program};
+  std::vector<std::string> argStrings{ProgramForUser(program)};
   argStrings.insert(argStrings.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& arg : argStrings) argv.push_back(arg.data());
@@ -314,7 +345,7 @@ void PtySession::Pump(Millis wait) {
   pollfd sides[2];
   std::string* outputs[2];
   nfds_t count = 0;
-  if (console_.controller() >= 0) {
+  if (console_.controller() >= 0 && !consoleStalled_) {
     sides[count] = {console_.controller(), POLLIN, 0};
     outputs[count++] = &consoleOutput_;
   }

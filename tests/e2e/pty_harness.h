@@ -82,7 +82,10 @@ class PtySession {
     // Descriptors the program inherits: {descriptor in the test, its number in the program}.
     std::vector<std::pair<int, int>> inherit;
     std::string stderrPath;  // standard error appended to this file instead of the console
-    uid_t runAsUser = 0;     // with runAsGroup: the program runs as this user (0: as is)
+    // With runAsGroup: the program runs as this user (0: as is). The user runs
+    // a copy of the program in a directory of its own under /tmp, since the
+    // build tree may sit where other users cannot enter (a mode-700 home).
+    uid_t runAsUser = 0;
     gid_t runAsGroup = 0;
   };
 
@@ -139,6 +142,10 @@ class PtySession {
   // The caller stops reading (or reads again): what the program sends then
   // stays in the line until the pty is full.
   void StallLine(bool stalled) { lineStalled_ = stalled; }
+  // The operator's terminal stops drawing (or draws again): the console is no
+  // longer read, and stalling fills what the pty still had room for, so the
+  // program's next write to its console finds none.
+  void StallConsole(bool stalled);
 
   // Waits for the program to end, reading both sides meanwhile.
   std::optional<ProgramEnd> WaitExit(Millis timeout = kPatience);
@@ -149,6 +156,7 @@ class PtySession {
   // Reads what is ready on either side, waiting at most the time given.
   void Pump(Millis wait);
   bool ReapIfEnded();
+  std::string ProgramForUser(const std::string& program);
   void FeedScreen();
   int LineSide() const;  // the caller's end of the line; -1 when none
 
@@ -165,6 +173,8 @@ class PtySession {
   TerminalScreen screen_;
   size_t screenFed_ = 0;  // console bytes given to screen_
   bool lineStalled_ = false;
+  bool consoleStalled_ = false;
+  std::string programCopyDir_;  // the unprivileged user's copy of the program
 };
 
 // True when two terminal modes agree in every flag, control character and speed.

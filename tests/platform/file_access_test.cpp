@@ -1,5 +1,6 @@
 #include "platform/file_access.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -106,8 +107,31 @@ TEST_F(FileAccess, FailuresSayWhy) {
   EXPECT_EQ(fault, (FileFault{FileFault::Kind::NotAFile, "Is a directory"}));
   EXPECT_FALSE(AppendWholeFile(dir_, "x", fault));
   EXPECT_EQ(fault.kind, FileFault::Kind::NotAFile);
+  // A device is no log: /dev/full is refused before a write could fail.
   EXPECT_FALSE(AppendWholeFile("/dev/full", "x", fault));
-  EXPECT_EQ(fault, (FileFault{FileFault::Kind::NoSpace, "No space left on device"}));
+  EXPECT_EQ(fault, (FileFault{FileFault::Kind::NotAFile, "not a regular file"}));
+}
+
+// A FIFO where a file belongs would hold an open, a read or a write for as
+// long as nobody is at its other end: it is refused at once, with a reader
+// at the other end or without, and stays a FIFO.
+TEST_F(FileAccess, AFifoIsRefusedWithoutWaiting) {
+  ASSERT_EQ(mkfifo(Path("AUGURY.ERR").c_str(), 0666), 0);
+  const FileFault refused{FileFault::Kind::NotAFile, "not a regular file"};
+  for (const bool withReader : {false, true}) {
+    SCOPED_TRACE(withReader ? "a reader at the other end" : "nobody at the other end");
+    const int reader = withReader ? open(Path("AUGURY.ERR").c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    FileFault fault;
+    EXPECT_FALSE(AppendWholeFile(Path("AUGURY.ERR"), "entry\r\n", fault));
+    EXPECT_EQ(fault, refused);
+    fault = {};
+    EXPECT_EQ(ReadWholeFile(Path("AUGURY.ERR"), fault), std::nullopt);
+    EXPECT_EQ(fault, refused);
+    if (reader >= 0) close(reader);
+  }
+  struct stat st {};
+  ASSERT_EQ(stat(Path("AUGURY.ERR").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 // An append waits for the lock another node holds on the log, as on a shared

@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -183,6 +184,80 @@ TEST(LinuxSocketLine, ConnectFailuresSayWhy) {
       EXPECT_EQ(line.openError(), c.error) << c.address;
     }
   }
+}
+
+// Only a connected stream is a caller: a listening socket (a wrapper run
+// without accepting) or one that never connected is refused with its reason,
+// handed over as a descriptor or as standard input and output.
+TEST(LinuxSocketLine, ASocketWithNoCallerIsRefused) {
+  Listener listening;
+  ASSERT_TRUE(listening.ok);
+  const int unconnected = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  struct Case {
+    int fd;
+    const char* error;
+  } cases[] = {
+      {listening.fd, "is a listening socket, not a caller's connection"},
+      {unconnected, "is a socket with no caller connected"},
+  };
+  for (const Case& c : cases) {
+    LinuxLine line;
+    EXPECT_FALSE(line.Open(SocketSettings(c.fd))) << c.error;
+    EXPECT_EQ(line.openError(), c.error);
+    EXPECT_FALSE(line.IsOpen());
+  }
+  const int savedIn = dup(STDIN_FILENO);
+  ASSERT_EQ(dup2(listening.fd, STDIN_FILENO), STDIN_FILENO);
+  LineSettings standardIo;
+  standardIo.device = "STDIO";
+  LinuxLine line;
+  const bool opened = line.Open(standardIo);
+  const std::string error = line.openError();
+  line.Close();
+  dup2(savedIn, STDIN_FILENO);
+  close(savedIn);
+  close(unconnected);
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(error, "standard input is a listening socket, not a caller's connection");
+}
+
+// Looking at carrier and reading keys never takes more than a small buffer's
+// worth off the line: what the caller sends beyond it stays in the kernel,
+// where flow control slows the sender.
+TEST(LinuxSocketLine, AFloodStaysInTheKernelUntilItsKeysAreUsed) {
+  int pair[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+  const std::string flood(64 * 1024, 'x');
+  ASSERT_EQ(send(pair[1], flood.data(), flood.size(), MSG_DONTWAIT),
+            static_cast<ssize_t>(flood.size()));
+  LinuxLine line;
+  ASSERT_TRUE(line.Open(SocketSettings(pair[0])));
+  for (int i = 0; i < 1000; ++i) EXPECT_TRUE(line.Carrier());
+  EXPECT_EQ(line.ReadByte(), 'x');
+  int waiting = 0;
+  ASSERT_EQ(ioctl(pair[0], FIONREAD, &waiting), 0);
+  EXPECT_GE(waiting, static_cast<int>(flood.size()) - 256);
+  std::size_t used = 1;
+  while (line.ReadByte() == 'x') ++used;
+  EXPECT_EQ(used, flood.size());  // every key arrives, a buffer at a time
+  close(pair[1]);
+  line.Close();
+  close(pair[0]);
+}
+
+// A caller who hangs up is seen at the next look, though unread keys wait.
+TEST(LinuxSocketLine, AHangUpIsSeenWithKeysStillWaiting) {
+  int pair[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+  LinuxLine line;
+  ASSERT_TRUE(line.Open(SocketSettings(pair[0])));
+  const std::string keys(4096, 'k');
+  ASSERT_EQ(send(pair[1], keys.data(), keys.size(), 0), static_cast<ssize_t>(keys.size()));
+  EXPECT_TRUE(line.Carrier());
+  close(pair[1]);
+  EXPECT_TRUE(CarrierGoneWithin(line));
+  line.Close();
+  close(pair[0]);
 }
 
 // A caller who stops reading cannot hold a send past its deadline.

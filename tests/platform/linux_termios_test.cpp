@@ -90,3 +90,51 @@ TEST(LinuxTermios, SpeedTable) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+termios Cooked() {
+  termios t{};
+  t.c_iflag = ICRNL | IXON;
+  t.c_oflag = OPOST | ONLCR;
+  t.c_cflag = CS8 | CREAD;
+  t.c_lflag = ECHO | ICANON | ISIG | IEXTEN;
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+  return t;
+}
+
+termios Raw(termios t) {
+  MakeRaw(t);
+  return t;
+}
+
+// Two doors share a terminal: the second finds it raw. Whichever ends first,
+// the terminal ends as the first found it; one door alone gives back exactly
+// what it found.
+TEST(LinuxTermios, UndoingTheDoorsChangesGivesBackWhatItFound) {
+  const termios cooked = Cooked();
+  const termios raw = Raw(cooked);
+  const auto same = [](const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && a.c_cc[VMIN] == b.c_cc[VMIN] && a.c_cc[VTIME] == b.c_cc[VTIME];
+  };
+  EXPECT_TRUE(same(UndoChanges(raw, cooked, raw), cooked)) << "one door";
+  // The first door ends first, then the second (which found it raw).
+  termios now = UndoChanges(raw, cooked, raw);
+  now = UndoChanges(now, raw, raw);
+  EXPECT_TRUE(same(now, cooked)) << "first door ends first";
+  // The second ends first: it changed nothing, so nothing changes.
+  now = UndoChanges(raw, raw, raw);
+  EXPECT_TRUE(same(now, raw));
+  now = UndoChanges(now, cooked, raw);
+  EXPECT_TRUE(same(now, cooked)) << "second door ends first";
+  // A change someone else made meanwhile is kept.
+  termios other = raw;
+  other.c_cflag |= CSTOPB;
+  EXPECT_TRUE(UndoChanges(other, cooked, raw).c_cflag & CSTOPB);
+}
+
+}  // namespace
+}  // namespace platform

@@ -88,7 +88,9 @@ TEST_P(RecordedSessionTest, SendsTheRecordedBytes) {
     std::filesystem::copy_file(kSource / "data" / name, name);
   }
   support::WriteFile("VEILCARD.CFG",
+                     // A code-page-437 board: the character-set question has tests of its own.
                      "SYSOPF=Sam\r\nSYSOPL=Sysop\r\nDOORFILE=DOOR.SYS\r\nCOM1=/dev/ttyS0\r\n"
+                     "CHARSET=CP437\r\n"
                      "EXTRA=Welcome to the Crystal Cave\r\n");
   support::WriteFile("DOOR.SYS", e2e::DoorSysFor("GR"));
 

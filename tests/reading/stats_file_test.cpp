@@ -349,7 +349,7 @@ TEST_F(StatsFileTest, ADamagedFileIsReportedAndLeftAsItIs) {
     SessionState session;
     const auto fault = LoadStatisticsFile(path_, "JOHN DOE", kToday, session);
     ASSERT_TRUE(fault) << c.what;
-    EXPECT_EQ(fault->code, 9) << c.what;
+    EXPECT_EQ(fault->error, ProgramError::DataFileFault) << c.what;
     EXPECT_NE(fault->message.find("AUGURY.STS is damaged"), std::string::npos) << fault->message;
     EXPECT_NE(fault->message.find(c.says), std::string::npos) << fault->message;
     EXPECT_EQ(ReadBytes(path_), c.bytes) << c.what;
@@ -377,7 +377,7 @@ TEST_F(StatsFileTest, InspectingTheFileReadsTheHeaderAndNeverWrites) {
   WriteBytes(path_, cut);
   const auto damaged = InspectStatisticsFile(path_);
   ASSERT_FALSE(damaged.ok());
-  EXPECT_EQ(damaged.fault.code, 9);
+  EXPECT_EQ(damaged.fault.error, ProgramError::DataFileFault);
   EXPECT_NE(damaged.fault.message.find("AUGURY.STS is damaged: 2 players need 645 bytes"),
             std::string::npos)
       << damaged.fault.message;
@@ -393,7 +393,7 @@ TEST_F(StatsFileTest, DamageFoundAtSaveTimeWritesNothing) {
   WriteBytes(path_, cut);
   auto fault = SaveStatisticsFile(path_, session);
   ASSERT_TRUE(fault);
-  EXPECT_EQ(fault->code, 9);
+  EXPECT_EQ(fault->error, ProgramError::DataFileFault);
   EXPECT_EQ(ReadBytes(path_), cut);
 
   // Another file put in its place, with someone else at the caller's index.
@@ -401,14 +401,14 @@ TEST_F(StatsFileTest, DamageFoundAtSaveTimeWritesNothing) {
   WriteBytes(path_, other);
   fault = SaveStatisticsFile(path_, session);
   ASSERT_TRUE(fault);
-  EXPECT_EQ(fault->code, 9);
+  EXPECT_EQ(fault->error, ProgramError::DataFileFault);
   EXPECT_NE(fault->message.find("no longer holds the caller's name"), std::string::npos);
   EXPECT_EQ(ReadBytes(path_), other);
 
   std::filesystem::remove(path_);
   fault = SaveStatisticsFile(path_, session);
   ASSERT_TRUE(fault);
-  EXPECT_EQ(fault->code, 9);
+  EXPECT_EQ(fault->error, ProgramError::DataFileFault);
   EXPECT_NE(fault->message.find("AUGURY.STS has vanished"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(path_));
 }
@@ -435,7 +435,7 @@ TEST_F(StatsFileTest, AFileThatCannotBeCreatedIsError10) {
   auto fault =
       LoadStatisticsFile(directory_.File("NO-SUCH-DIR/AUGURY.STS"), "JOHN DOE", kToday, session);
   ASSERT_TRUE(fault);
-  EXPECT_EQ(fault->code, 10);
+  EXPECT_EQ(fault->error, ProgramError::StatsNotWritable);
   EXPECT_NE(fault->message.find("Cannot open or create AUGURY.STS"), std::string::npos)
       << fault->message;
 
@@ -443,7 +443,7 @@ TEST_F(StatsFileTest, AFileThatCannotBeCreatedIsError10) {
   RunWithoutPrivileges([&] {
     SessionState unprivileged;
     const auto denied = LoadStatisticsFile(path_, "JOHN DOE", kToday, unprivileged);
-    return denied && denied->code == 10 &&
+    return denied && denied->error == ProgramError::StatsNotWritable &&
            denied->message == "Cannot open or create AUGURY.STS: Permission denied." &&
            !std::filesystem::exists(path_);
   });
@@ -457,7 +457,7 @@ TEST_F(StatsFileTest, AReadOnlyFileIsError10AndStaysAsItWas) {
   RunWithoutPrivileges([&] {
     SessionState session;
     const auto fault = LoadStatisticsFile(path_, "MARY ROE", kToday, session);
-    return fault && fault->code == 10 && ReadBytes(path_) == before;
+    return fault && fault->error == ProgramError::StatsNotWritable && ReadBytes(path_) == before;
   });
 }
 
@@ -465,7 +465,7 @@ TEST_F(StatsFileTest, AFullDiskIsError10NeverASilentLoss) {
   SessionState session;
   const auto fault = LoadStatisticsFile("/dev/full", "JOHN DOE", kToday, session);
   ASSERT_TRUE(fault);
-  EXPECT_EQ(fault->code, 10);
+  EXPECT_EQ(fault->error, ProgramError::StatsNotWritable);
   EXPECT_NE(fault->message.find("Cannot create AUGURY.STS"), std::string::npos) << fault->message;
 }
 
@@ -487,7 +487,7 @@ TEST_F(StatsFileTest, RandomBytesNeverCrashAndAreNeverOverwrittenWhenRefused) {
     SessionState session;
     const auto fault = LoadStatisticsFile(path_, "JOHN DOE", kToday, session);
     if (fault) {
-      EXPECT_EQ(fault->code, 9) << fault->message;
+      EXPECT_EQ(fault->error, ProgramError::DataFileFault) << fault->message;
       EXPECT_EQ(ReadBytes(path_), bytes) << round;
       continue;
     }

@@ -174,7 +174,7 @@ TEST(StatsImage, ParsingNamesEveryKindOfDamage) {
       EXPECT_TRUE(parsed.ok()) << fault.message;
     } else {
       ASSERT_FALSE(parsed.ok()) << c.fault;
-      EXPECT_EQ(fault.code, 9);
+      EXPECT_EQ(fault.error, ProgramError::DataFileFault);
       EXPECT_EQ(fault.message, "AUGURY.STS is damaged: " + c.fault +
                                    ". It was left as it is; move it aside to start a new one.");
     }

@@ -29,7 +29,9 @@ int Run(int argc, char** argv) {
   door::DoorState door(machine);
   reading::NameTheDoor(door);
   try {
-    if (!line.fault.empty()) door::DetailedErrorReport(door, 1, "DoorInit SUB.", line.fault + ".");
+    if (!line.fault.empty())
+      door::DetailedErrorReport(door, door::KitError::FileSharingTimeout, "DoorInit SUB.",
+                                line.fault + ".");
     door.lineHandoff = line.line;
     door::DoorInit(door, line.text);
     door::ColorPrint(door, Colour::LightGrey, Newline::Yes,

@@ -1,0 +1,456 @@
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "caller_run_fixture.h"
+#include "door_files.h"
+#include "pty_harness.h"
+
+// What today's boards hand the door, played through the real program: a
+// BBSDEV.DRP named in the environment (a socket or standard I/O, UTF-8 or
+// ASCII terminals, refused files), DOOR32.SYS "comm type 2, handle -1" on
+// standard I/O and with --connect, the Backspace key of most terminals (DEL)
+// on a pty and on a telnet socket, and CHARSET=AUTO telling a UTF-8 terminal,
+// near or a second away, from a code-page-437 one under DOOR.SYS.
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kDoorSocket = 5;  // the descriptor number the door inherits
+constexpr const char* kQuestion = "Will my garden grow this spring?";
+const std::string kUtf8Probe = "\r\xc3\xa9\x1b[6n";
+
+// A TCP port on 127.0.0.1 the test listens on, as a board does.
+class Loopback {
+ public:
+  Loopback() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        ::listen(fd_, 4) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      throw std::runtime_error("no loopback port to listen on");
+    }
+    port_ = ntohs(address.sin_port);
+  }
+  ~Loopback() { ::close(fd_); }
+  std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
+  int Accept() const {
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>(kPatience.count())) <= 0) return -1;
+    return ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+  }
+  // The caller's client and the board's end of its connection.
+  std::pair<int, int> ConnectCaller() const {
+    const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port_));
+    if (::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+      throw std::runtime_error("cannot connect to the test's own port");
+    }
+    return {client, Accept()};
+  }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+// The caller's side of the door: the line (a pty or socket) or, for a door on
+// standard I/O, the console pty.
+struct Caller {
+  PtySession& door;
+  bool onConsole = false;
+
+  bool Wait(std::string_view text) {
+    return onConsole ? door.WaitConsole(text) : door.WaitLine(text);
+  }
+  void Send(std::string_view bytes) {
+    if (onConsole) {
+      door.SendConsole(bytes);
+    } else {
+      door.SendLine(bytes);
+    }
+  }
+  std::string Since() const { return onConsole ? door.ConsoleSinceMatch() : door.LineSinceMatch(); }
+  const std::string& Output() const { return onConsole ? door.ConsoleOutput() : door.LineOutput(); }
+};
+
+// Plays one Horse Shoe reading, answering every prompt as it comes, up to the
+// question whether to ask another. The question is typed as given (keys and
+// all), so a caller can correct it on the way.
+void PlayOneReading(Caller caller, const std::string& typed = kQuestion) {
+  struct Prompt {
+    const char* text;
+    const char* answer;
+  };
+  const Prompt prompts[] = {
+      {"Would you like to turn ANSI on for this program only? (Y/n): ", "\r"},
+      {"Press any key to continue: ", "\r"},
+      {"HELP for other commands.", ""},  // the question prompt follows
+      {"Your Choice (Q to Quit): ", "1\r"},
+      {"Would you like to use the full deck, including the minor arcana? (Y/n): ", "\r"},
+      {"Choose your signifier (Q to Quit): ", "9\r"},
+      {"Do you wish to display each card in ANSI? (Y/n/Q to Quit): ", "n\r"},
+  };
+  const std::string done = "Press any key to ask another question, or press Q to Quit now: ";
+  for (int steps = 0; steps < 60; ++steps) {
+    std::size_t first = std::string::npos;
+    const Prompt* next = nullptr;
+    std::string since;
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (next == nullptr && std::chrono::steady_clock::now() < deadline) {
+      caller.door.Collect(Millis(20));
+      since = caller.Since();
+      if (since.find(done) != std::string::npos) return;
+      for (const Prompt& prompt : prompts) {
+        const std::size_t at = since.find(prompt.text);
+        if (at < first) first = at, next = &prompt;
+      }
+    }
+    ASSERT_NE(next, nullptr) << "no prompt came; last text: " << StripAnsi(since);
+    ASSERT_TRUE(caller.Wait(next->text));
+    if (*next->answer != '\0') {
+      caller.Send(next->answer);
+    } else {
+      ASSERT_TRUE(caller.Wait(": "));
+      caller.Send(typed + "\r");
+    }
+  }
+  FAIL() << "the reading did not end";
+}
+
+// Quits at the question whether to ask another and waits for the end.
+std::optional<ProgramEnd> Quit(Caller caller) {
+  caller.Send("q\r");
+  for (int steps = 0; steps < 5 && caller.door.Running(); ++steps) {
+    caller.door.Collect(Millis(300));
+    if (caller.Since().find("\r\n: ") != std::string::npos && caller.Wait("\r\n: ")) {
+      caller.Send("q\r");
+    }
+  }
+  return caller.door.WaitExit();
+}
+
+// Every byte from 128 up belongs to a well-formed UTF-8 character (telnet's
+// commands, starting with 255, left out).
+bool AllUtf8(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte < 0x80) continue;
+    if (byte == 0xff) {
+      i += 2;
+      continue;
+    }
+    const std::size_t length = byte >= 0xf0 ? 4 : byte >= 0xe0 ? 3 : byte >= 0xc2 ? 2 : 0;
+    if (length == 0 || i + length > bytes.size()) return false;
+    for (std::size_t k = 1; k < length; ++k)
+      if ((static_cast<unsigned char>(bytes[i + k]) & 0xc0) != 0x80) return false;
+    i += length - 1;
+  }
+  return true;
+}
+
+// Text without telnet's commands: every byte below 128.
+bool AllSevenBit(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte == 0xff) {
+      i += 2;
+    } else if (byte >= 0x80) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string UtcText(std::time_t when) {
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&when));
+  return text;
+}
+
+// A BBSDEV.DRP as a board writes it, CR LF lines.
+std::string BbsdevDrp(const std::string& comms, const std::string& parameters,
+                      const std::string& charset, const std::string& ansi = "Y") {
+  const std::vector<std::string> lines = {"1.0",
+                                          comms,
+                                          parameters,
+                                          "Ann Lee",
+                                          "u-1042",
+                                          "80",
+                                          "25",
+                                          ansi,
+                                          "N",
+                                          "",
+                                          UtcText(std::time(nullptr) + 3600),
+                                          charset,
+                                          "en-US",
+                                          "Crystal BBS 2.1",
+                                          "Crystal Cave",
+                                          "Sam",
+                                          "50",
+                                          "1",
+                                          "N"};
+  std::string file;
+  for (const std::string& line : lines) file += line + "\r\n";
+  return file;
+}
+
+class BoardFamilies : public ::testing::Test {
+ protected:
+  BoardFamilies() { CopySampleFiles(dir_); }
+
+  // The sample's configuration with the keys given after it.
+  void Configure(const std::string& keys) {
+    WriteBytes(dir_ / "VEILCARD.CFG", ReadBytes(dir_ / "VEILCARD.CFG") + keys);
+  }
+
+  PtySession::Options Options(std::vector<std::pair<int, int>> inherit = {},
+                              std::vector<std::string> env = {}) const {
+    PtySession::Options options;
+    options.withLine = false;
+    options.workDir = dir_.string();
+    options.inherit = std::move(inherit);
+    options.env = std::move(env);
+    return options;
+  }
+
+  std::string AskedQuestion() const { return ReadBytes(dir_ / "AUGURY.Q&A"); }
+
+  support::TempDir temp_{"veilcard-boards"};
+  fs::path dir_ = temp_.path();
+};
+
+// A board that writes BBSDEV.DRP and passes the caller's telnet socket: the
+// file's UTF-8 wins without asking the terminal, and the caller's Backspace
+// (DEL) corrects a typo.
+TEST_F(BoardFamilies, BbsdevDrpOnATelnetSocketWithAUtf8Terminal) {
+  Loopback board;
+  const auto [client, boardSide] = board.ConnectCaller();
+  ASSERT_GE(boardSide, 0);
+  WriteBytes(dir_ / "node1.drp", BbsdevDrp("socket", std::to_string(kDoorSocket), "UTF-8"));
+  Configure("DOORFILE=/bbs/node1/door.sys\r\n");  // BBSDEV_DRP wins over it
+  PtySession door(
+      Options({{boardSide, kDoorSocket}}, {"BBSDEV_DRP=" + (dir_ / "node1.drp").string()}));
+  door.UseLineDescriptor(client);
+  ASSERT_TRUE(door.Start(VEILCARD_BINARY, {"VEILCARD.CFG"}));
+  ::close(boardSide);
+  ASSERT_NO_FATAL_FAILURE(PlayOneReading({door}, "Will my garden grow this xs\x7f\x7fspring?"));
+  const std::string& sent = door.LineOutput();
+  EXPECT_EQ(sent.find("\xff\xfb\x01"), 0u) << "telnet offers first";
+  EXPECT_EQ(sent.find("\x1b[6n"), std::string::npos) << "the file's character set is taken";
+  EXPECT_NE(sent.find("\xe2\x95\x90"), std::string::npos) << "double rules as UTF-8";
+  EXPECT_TRUE(AllUtf8(sent));
+  const auto end = Quit({door});
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(end->code, 0);
+  EXPECT_NE(AskedQuestion().find(kQuestion), std::string::npos) << AskedQuestion();
+}
+
+// A board that runs its doors on standard I/O and writes BBSDEV.DRP for an
+// ASCII terminal: only 7-bit bytes reach the caller, and the board's terminal
+// is handed back as it was.
+TEST_F(BoardFamilies, BbsdevDrpOnStandardIoWithAnAsciiTerminal) {
+  WriteBytes(dir_ / "BBSDEV.DRP", BbsdevDrp("stdio", "", "US-ASCII"));
+  Configure("");
+  PtySession door(Options({}, {"BBSDEV_DRP=BBSDEV.DRP"}));
+  const termios before = door.ConsoleMode();
+  ASSERT_TRUE(door.Start(VEILCARD_BINARY, {"VEILCARD.CFG"}));
+  Caller caller{door, true};
+  ASSERT_NO_FATAL_FAILURE(PlayOneReading(caller));
+  const auto end = Quit(caller);
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(end->code, 0);
+  EXPECT_TRUE(AllSevenBit(door.ConsoleOutput()));
+  EXPECT_NE(door.ConsoleOutput().find("-----"), std::string::npos) << "double rules as -";
+  EXPECT_NE(AskedQuestion().find(kQuestion), std::string::npos);
+  EXPECT_TRUE(SameMode(door.ConsoleMode(), before));
+}
+
+// Each refused BBSDEV.DRP ends the door with code 2 naming the file, the line
+// and the reason, before the statistics file is made.
+TEST_F(BoardFamilies, ABadBbsdevDrpIsRefusedWithCodeTwo) {
+  struct Case {
+    std::string file;
+    const char* detail;
+  } cases[] = {
+      {BbsdevDrp("fossil", "0", "IBM437"),
+       "line 2: communications type fossil cannot be served on this machine."},
+      {"2.0\r\nstdio\r\n", "line 1: version 2.0 is not a 1.x version."},
+      {"\xef\xbb\xbf" + BbsdevDrp("stdio", "", "UTF-8"),
+       "line 1: the file starts with a byte-order mark."},
+      {BbsdevDrp("stdio", "", "UTF-8", "maybe"), "line 8: \"maybe\" is not Y or N."},
+      {"1.0\r\nstdio\r\n\r\nAnn\r\n", "line 5: missing: the file has 4 lines of the 19 it needs."},
+  };
+  for (const Case& c : cases) {
+    fs::remove(dir_ / "AUGURY.ERR");
+    WriteBytes(dir_ / "BBSDEV.DRP", c.file);
+    Configure("");
+    PtySession door(Options({}, {"BBSDEV_DRP=BBSDEV.DRP"}));
+    ASSERT_TRUE(door.Start(VEILCARD_BINARY, {"VEILCARD.CFG"}));
+    const auto end = door.WaitExit();
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->code, 2) << c.detail;
+    EXPECT_EQ(ReadBytes(dir_ / "AUGURY.ERR"),
+              std::string("Error #2 occured within the DoorInfo FN.\r\n      * BBSDEV.DRP ") +
+                  c.detail + "\r\n");
+    EXPECT_FALSE(fs::exists(dir_ / "AUGURY.STS"));
+  }
+}
+
+std::string Door32Sys(int commType, int handle) {
+  return std::to_string(commType) + "\r\n" + std::to_string(handle) +
+         "\r\n38400\r\nCrystal Cave BBS\r\n17\r\nAnn Lee\r\nSeer\r\n20\r\n60\r\n1\r\n1\r\n";
+}
+
+// Linux boards write comm type 2 with handle -1 for a door on standard I/O.
+TEST_F(BoardFamilies, Door32TwoMinusOneIsStandardIo) {
+  WriteBytes(dir_ / "DOOR32.SYS", Door32Sys(2, -1));
+  Configure("DOORFILE=DOOR32.SYS\r\nCHARSET=CP437\r\n");
+  PtySession door(Options());
+  ASSERT_TRUE(door.Start(VEILCARD_BINARY, {"VEILCARD.CFG"}));
+  Caller caller{door, true};
+  ASSERT_NO_FATAL_FAILURE(PlayOneReading(caller));
+  const auto end = Quit(caller);
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(end->code, 0);
+  EXPECT_NE(AskedQuestion().find(kQuestion), std::string::npos);
+}
+
+// A connect-back board that also writes DOOR32.SYS "2 / -1": the connection
+// named on the command line is the caller's line.
+TEST_F(BoardFamilies, Door32TwoMinusOneWithConnect) {
+  Loopback board;
+  WriteBytes(dir_ / "DOOR32.SYS", Door32Sys(2, -1));
+  Configure("DOORFILE=DOOR32.SYS\r\nCHARSET=CP437\r\n");
+  PtySession door(Options());
+  ASSERT_TRUE(door.Start(VEILCARD_BINARY, {"VEILCARD.CFG", "--connect", board.Address()}));
+  const int relay = board.Accept();
+  ASSERT_GE(relay, 0);
+  door.UseLineDescriptor(relay);
+  ASSERT_NO_FATAL_FAILURE(PlayOneReading({door}));
+  const auto end = Quit({door});
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(end->code, 0);
+  EXPECT_NE(AskedQuestion().find(kQuestion), std::string::npos);
+}
+
+// DEL, the Backspace key of xterm and most telnet and SSH clients, rubs out at
+// a prompt on a pty as on a telnet socket.
+TEST_F(BoardFamilies, DelRubsOutOnAPty) {
+  PtySession::Options options = Options();
+  options.withLine = true;
+  PtySession door(options);
+  WriteBytes(dir_ / "DOOR.SYS", DoorSysFor("GR"));
+  Configure("DOORFILE=DOOR.SYS\r\nCOM1=" + door.LinePath() + "\r\nCHARSET=CP437\r\n");
+  ASSERT_TRUE(door.Start(VEILCARD_BINARY, {"VEILCARD.CFG"}));
+  ASSERT_NO_FATAL_FAILURE(PlayOneReading({door}, "Will my garden grow this xs\x7f\x7fspring?"));
+  const auto end = Quit({door});
+  ASSERT_TRUE(end.has_value()) << Visible(door.LineOutput().substr(door.LineOutput().size() - 600));
+  EXPECT_NE(AskedQuestion().find(kQuestion), std::string::npos) << AskedQuestion();
+}
+
+TEST_F(BoardFamilies, DelRubsOutOnATelnetSocket) {
+  Loopback board;
+  const auto [client, boardSide] = board.ConnectCaller();
+  ASSERT_GE(boardSide, 0);
+  WriteBytes(dir_ / "DOOR32.SYS", Door32Sys(2, kDoorSocket));
+  Configure("DOORFILE=DOOR32.SYS\r\nCHARSET=CP437\r\n");
+  PtySession door(Options({{boardSide, kDoorSocket}}));
+  door.UseLineDescriptor(client);
+  ASSERT_TRUE(door.Start(VEILCARD_BINARY, {"VEILCARD.CFG"}));
+  ::close(boardSide);
+  ASSERT_NO_FATAL_FAILURE(PlayOneReading({door}, "Will my garden grow this xs\x7f\x7fspring?"));
+  EXPECT_EQ(door.LineOutput().find("\xff\xfb\x01"), 0u) << "the door speaks telnet";
+  const auto end = Quit({door});
+  ASSERT_TRUE(end.has_value());
+  EXPECT_NE(AskedQuestion().find(kQuestion), std::string::npos) << AskedQuestion();
+}
+
+// CHARSET=AUTO under DOOR.SYS asks the ANSI caller's terminal: one that puts a
+// two-byte UTF-8 character in one column gets UTF-8, also when its answer
+// takes a second; one that puts it in two gets code page 437.
+TEST_F(BoardFamilies, CharsetAutoTellsAUtf8TerminalFromACp437One) {
+  struct Case {
+    const char* what;
+    const char* report;
+    int delayMillis;
+    bool utf8;
+  } cases[] = {
+      {"UTF-8, near", "\x1b[1;2R", 0, true},
+      {"UTF-8, a second away", "\x1b[1;2R", 1000, true},
+      {"code page 437", "\x1b[1;3R", 0, false},
+      {"code page 437, a second away", "\x1b[1;3R", 1000, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(dir_ / "AUGURY.Q&A");
+    PtySession::Options options = Options();
+    options.withLine = true;
+    PtySession door(options);
+    WriteBytes(dir_ / "DOOR.SYS", DoorSysFor("GR"));
+    WriteBytes(dir_ / "VEILCARD.CFG", "SYSOPF=Sam\r\nSYSOPL=Sysop\r\nDOORFILE=DOOR.SYS\r\nCOM1=" +
+                                          door.LinePath() + "\r\n");  // CHARSET= left out: AUTO
+    ASSERT_TRUE(door.Start(VEILCARD_BINARY, {"VEILCARD.CFG"}));
+    ASSERT_TRUE(door.WaitLine(kUtf8Probe));
+    std::this_thread::sleep_for(Millis(c.delayMillis));
+    door.SendLine(c.report);
+    ASSERT_NO_FATAL_FAILURE(PlayOneReading({door}));
+    const std::string& sent = door.LineOutput();
+    EXPECT_EQ(sent.find("\xe2\x95\x90") != std::string::npos, c.utf8) << "rules as UTF-8";
+    EXPECT_EQ(sent.find("\xcd\xcd") != std::string::npos, !c.utf8) << "rules as code page 437";
+    const auto end = Quit({door});
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->code, 0);
+    EXPECT_NE(AskedQuestion().find(kQuestion), std::string::npos) << "no report read as keys";
+  }
+}
+
+}  // namespace
+}  // namespace e2e
+
+namespace e2e {
+namespace {
+
+// A board started in a terminal passes the door its socket but leaves it its
+// standard input and output. With CONSOLE=NO the door draws nothing there and
+// never changes the terminal's mode, during the call or after it.
+TEST_F(BoardFamilies, ConsoleNoLeavesTheBoardsTerminalAlone) {
+  Loopback board;
+  const auto [client, boardSide] = board.ConnectCaller();
+  ASSERT_GE(boardSide, 0);
+  WriteBytes(dir_ / "DOOR32.SYS", Door32Sys(2, kDoorSocket));
+  Configure("DOORFILE=DOOR32.SYS\r\nCONSOLE=NO\r\n");
+  PtySession door(Options({{boardSide, kDoorSocket}}));
+  door.UseLineDescriptor(client);
+  const termios before = door.ConsoleMode();
+  ASSERT_TRUE(door.Start(VEILCARD_BINARY, {"VEILCARD.CFG"}));
+  ::close(boardSide);
+  ASSERT_NO_FATAL_FAILURE(PlayOneReading({door}));
+  EXPECT_TRUE(SameMode(door.ConsoleMode(), before)) << "the terminal stays as it was";
+  const auto end = Quit({door});
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(end->code, 0);
+  EXPECT_TRUE(SameMode(door.ConsoleMode(), before));
+  EXPECT_EQ(door.ConsoleOutput(), "") << "nothing drawn on the board's terminal";
+}
+
+}  // namespace
+}  // namespace e2e
