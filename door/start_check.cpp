@@ -7,7 +7,9 @@
 
 #include "door/caller_line.h"
 #include "door/config_file.h"
+#include "door/connect_address.h"
 #include "door/door_init.h"
+#include "door/drop/bbsdev.h"
 #include "door/drop/door32.h"
 #include "door/drop/drop_file.h"
 #include "door/file_names.h"
@@ -31,7 +33,8 @@ struct CallerPlan {
   int comPort = 0;
   bool local = false;  // the drop file names a local logon
   bool direct = false;
-  bool known = true;  // false when the drop file could not be read
+  bool known = true;                   // false when the drop file could not be read
+  std::optional<Charset> dropCharset;  // the terminal's set a BBSDEV.DRP names
 };
 
 std::string ReadFailure(SystemProbe& probe, const std::string& path,
@@ -101,7 +104,9 @@ std::optional<DoorConfig> CheckConfig(SystemProbe& probe, const StartChoice& sta
   NoteConfigKeys(name, *contents, report);
   const DoorConfig config = ParseConfig(*contents);
   NoteChoice("TELNET=", config.telnet, {"AUTO", "YES", "NO"}, "AUTO", report);
-  NoteChoice("CHARSET=", config.charset, {"AUTO", "CP437", "UTF8"}, "CP437", report);
+  NoteChoice("CHARSET=", config.charset, {"AUTO", "CP437", "UTF8", "UTF-8", "ASCII"}, "AUTO",
+             report);
+  NoteChoice("CONSOLE=", config.console, {"AUTO", "NO"}, "AUTO", report);
   if (config.comPort && *config.comPort != 0 && ApplyConfig(config, 0).comPort == 0)
     report.Note("COMPORT=", "not a port number from 1 to 99: ignored");
   return config;
@@ -125,6 +130,8 @@ std::string_view DropFormatName(DropFormat format) {
       return "SFDOORS.DAT";
     case DropFormat::Door32Sys:
       return "DOOR32.SYS";
+    case DropFormat::BbsdevDrp:
+      return "BBSDEV.DRP";
     case DropFormat::Direct:
       break;
   }
@@ -147,8 +154,11 @@ void NoteDropValues(const std::string& name, const DropValues& values, CheckRepo
                         (values.ansi ? "on" : "off") + ", port " + ShownValue(values.portSpec));
 }
 
-CallerPlan CheckDropFile(SystemProbe& probe, const std::string& name, const DoorConfig& config,
-                         const LineHandoff& handoff, CheckReport& report) {
+// The drop file and why it is the one: BBSDEV_DRP in the environment wins over
+// DOORFILE=, read as a BBSDEV.DRP whatever its name.
+CallerPlan CheckDropFile(SystemProbe& probe, const std::string& name, bool fromEnvironment,
+                         const DoorConfig& config, const LineHandoff& handoff,
+                         CheckReport& report) {
   CallerPlan plan;
   plan.handoff = handoff;
   plan.comPort = ApplyConfig(config, 0).comPort;
@@ -162,14 +172,17 @@ CallerPlan CheckDropFile(SystemProbe& probe, const std::string& name, const Door
                     ": the caller is probed for ANSI and asked the name; 30 minutes");
     return plan;
   }
+  const std::string namedBy =
+      fromEnvironment ? "BBSDEV_DRP in the environment (it wins over DOORFILE=)" : "DOORFILE=";
   if (!FileExists(name)) {
-    report.Problem(name, "the drop file is missing; the door would end with code 2",
-                   "have the board write it before it starts the door, and DOORFILE= name it "
-                   "with its directory");
+    report.Problem(
+        name, "the drop file named by " + namedBy + " is missing; the door would end with code 2",
+        "have the board write it before it starts the door, and name it with its "
+        "directory");
     plan.known = false;
     return plan;
   }
-  const DropFormat format = DropFormatOf(name);
+  const DropFormat format = fromEnvironment ? DropFormat::BbsdevDrp : DropFormatOf(name);
   if (format == DropFormat::Direct) {
     plan.direct = true;
     report.Note(name, "not a drop-file name the door knows: the port is examined as DIRECT does");
@@ -194,10 +207,24 @@ CallerPlan CheckDropFile(SystemProbe& probe, const std::string& name, const Door
       plan.handoff.origin = name + " " + plan.handoff.origin;
     }
     record = reading.value.record;
+  } else if (format == DropFormat::BbsdevDrp) {
+    BbsdevReading reading = ReadBbsdevDrp(*bytes, probe.UnixSeconds());
+    if (!reading.ok()) {
+      report.Problem(name, reading.fault + "; the door would end with code 2",
+                     "the board must write a BBSDEV.DRP of version 1 with all its lines");
+      plan.known = false;
+      return plan;
+    }
+    if (!handoff.fromCommandLine) {
+      plan.handoff = reading.value.line;
+      plan.handoff.origin = name + " " + plan.handoff.origin;
+    }
+    plan.dropCharset = reading.value.charset;
+    record = reading.value.record;
   } else {
     record = ReadDropFile(format, *bytes);
   }
-  report.Note(name, "the drop file named by DOORFILE=, read as " + FindFile(name) + " (" +
+  report.Note(name, "the drop file named by " + namedBy + ", read as " + FindFile(name) + " (" +
                         std::string(DropFormatName(format)) + ")");
   const ConfigValues configValues = ApplyConfig(config, 0);
   const DropValues values =
@@ -312,19 +339,29 @@ void NoteTelnet(const DoorConfig& config, bool handedTcp, CheckReport& report) {
   report.Note("telnet", text);
 }
 
-void NoteCharset(const DoorConfig& config, bool direct, CheckReport& report) {
-  switch (CharsetOf(config.charset)) {
+std::string_view CharsetName(Charset charset) {
+  switch (charset) {
     case Charset::kUtf8:
-      report.Note("character set", "UTF-8 (CHARSET=UTF8): box drawing is translated");
-      break;
-    case Charset::kAuto:
-      report.Note("character set", direct ? "asked of an ANSI terminal (CHARSET=AUTO with DIRECT)"
-                                          : "code page 437 (CHARSET=AUTO without DIRECT)");
-      break;
+      return "UTF-8: box drawing is translated";
+    case Charset::kAscii:
+      return "ASCII: box drawing and accents as plain stand-ins";
     case Charset::kCp437:
-      report.Note("character set", "code page 437, bytes as they are (CHARSET=CP437)");
+      return "code page 437, bytes as they are";
+    case Charset::kAuto:
       break;
   }
+  return "asked of an ANSI terminal (UTF-8 when it answers so, else code page 437)";
+}
+
+void NoteCharset(const DoorConfig& config, const CallerPlan& plan, CheckReport& report) {
+  const Charset chosen = CharsetOf(config.charset);
+  if (chosen == Charset::kAuto && plan.dropCharset) {
+    report.Note("character set", std::string(CharsetName(*plan.dropCharset)) +
+                                     " (CHARSET=AUTO, as BBSDEV.DRP says)");
+    return;
+  }
+  report.Note("character set", std::string(CharsetName(chosen)) +
+                                   (chosen == Charset::kAuto ? " (CHARSET=AUTO)" : " (CHARSET=)"));
 }
 
 // The caller's line the start would open, looked at without opening it.
@@ -335,6 +372,11 @@ void CheckCallerLine(SystemProbe& probe, const DoorConfig& config, const CallerP
   const LineHandoff& handoff = plan.handoff;
   switch (handoff.kind) {
     case LineHandoff::Kind::Connect:
+      if (const std::string problem = ConnectAddressProblem(handoff.address); !problem.empty()) {
+        report.Problem(handoff.origin, problem + "; the door would end with code 1",
+                       "give --connect HOST:PORT, such as 127.0.0.1:4000");
+        return;
+      }
       report.Note(handoff.origin, "the door connects to " + handoff.address +
                                       " for the caller (not tried: that would take the "
                                       "board's connection)");
@@ -370,7 +412,7 @@ void CheckCallerLine(SystemProbe& probe, const DoorConfig& config, const CallerP
     }
   }
   NoteTelnet(config, handedTcp, report);
-  NoteCharset(config, plan.direct, report);
+  NoteCharset(config, plan, report);
 }
 
 // Every device the configuration maps a port to, whether the caller is on it or not.
@@ -441,11 +483,13 @@ bool CheckStart(SystemProbe& probe, const CommandLine& line, CheckReport& report
   if (!config) return false;
   CheckConfiguredDevices(probe, *config, report);
   const std::string doorFile = DropFileOf(*config, line.line);
-  if (doorFile.empty()) {
+  const std::string bbsdev = probe.Environment("BBSDEV_DRP").value_or("");
+  if (doorFile.empty() && bbsdev.empty()) {
     report.Note("DOORFILE=", "empty: the player logs in at the keyboard; no line is opened");
     return true;
   }
-  const CallerPlan plan = CheckDropFile(probe, doorFile, *config, line.line, report);
+  const CallerPlan plan = CheckDropFile(probe, bbsdev.empty() ? doorFile : bbsdev, !bbsdev.empty(),
+                                        *config, line.line, report);
   if (!plan.local && (plan.known || line.line.fromCommandLine))
     CheckCallerLine(probe, *config, plan, report);
   return false;

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "platform/file_access.h"
 
@@ -219,6 +220,10 @@ std::optional<std::string> LinuxSystemProbe::Environment(const std::string& name
   const char* value = std::getenv(name.c_str());
   if (!value) return std::nullopt;
   return std::string(value);
+}
+
+std::int64_t LinuxSystemProbe::UnixSeconds() {
+  return static_cast<std::int64_t>(std::time(nullptr));
 }
 
 }  // namespace platform

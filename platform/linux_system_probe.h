@@ -15,6 +15,7 @@ class LinuxSystemProbe final : public SystemProbe {
   std::string HostName() override;
   std::string CurrentDirectory() override;
   std::optional<std::string> Environment(const std::string& name) override;
+  std::int64_t UnixSeconds() override;
 };
 
 // The login name of a user number, or the number itself.

@@ -63,6 +63,8 @@ class SystemProbe {
   virtual std::string CurrentDirectory() = 0;
   // An environment variable, nullopt when it is not set.
   virtual std::optional<std::string> Environment(const std::string& name) = 0;
+  // Seconds since 1970 in UTC, the moment a drop file's logoff time counts from.
+  virtual std::int64_t UnixSeconds() = 0;
 };
 
 }  // namespace platform

@@ -53,6 +53,7 @@ class FakeProbe : public platform::SystemProbe {
     return Closed();
   }
   platform::LockFacts TryLock(const std::string&) override { return locks; }
+  std::int64_t UnixSeconds() override { return 1'797'163'200; }  // 2026-12-13 12:00 UTC
   std::string UserName() override { return "bbs"; }
   std::string HostName() override { return "node1"; }
   std::string CurrentDirectory() override { return "/srv/door"; }
@@ -146,7 +147,7 @@ TEST_F(DoorCheck, ASoundStartListsWhatTheDoorWillDo) {
       {"ok      directory: /srv/door (host node1, user bbs)\n",
        "ok      NODE1.CFG line 1: DOORFILE=DOOR32.SYS\n",
        "ok      NODE1.CFG line 5: X1= is not a key the door knows: the line is a comment\n",
-       "ok      CHARSET=: \"UTF9\" is not one of its values: taken as CP437\n",
+       "ok      CHARSET=: \"UTF9\" is not one of its values: taken as AUTO\n",
        "ok      DOOR32.SYS: caller ANN LEE\n",
        "ok      DOOR32.SYS: 45 minutes for the call, ANSI on, port",
        "ok      DOOR32.SYS handle 7: is a connected TCP stream socket (caller at 10.0.0.9:4000)",
@@ -180,7 +181,8 @@ TEST_F(DoorCheck, EachFaultIsAProblemOfItsOwn) {
       {"missing drop file",
        [](FakeProbe&) { fs::remove("DOOR.SYS"); },
        {"NODE1.CFG"},
-       "PROBLEM DOOR.SYS: the drop file is missing; the door would end with code 2."},
+       "PROBLEM DOOR.SYS: the drop file named by DOORFILE= is missing; the door would end with "
+       "code 2."},
       {"statistics of another user",
        [](FakeProbe& p) {
          support::WriteFile("AUGURY.STS", std::string(600, '\0'));
@@ -252,6 +254,35 @@ TEST_F(DoorCheck, EachFaultIsAProblemOfItsOwn) {
     fs::copy_file(fs::path(VEILCARD_SOURCE_DIR) / "data/AUGURY.CL2", "AUGURY.CL2",
                   fs::copy_options::overwrite_existing);
   }
+}
+
+// A BBSDEV.DRP the board names in the environment wins over DOORFILE=.
+TEST_F(DoorCheck, BbsdevDrpFromTheEnvironmentIsTheDropFile) {
+  support::WriteFile("NODE1.CFG", "DOORFILE=DOOR.SYS\r\n");
+  support::WriteFile(
+      "node.drp",
+      "1.0\r\nsocket\r\n5\r\nStar Gazer\r\nu-1\r\n80\r\n25\r\nY\r\nN\r\n1.3\r\n"
+      "2026-12-13T12:45:30Z\r\nUTF-8\r\nen\r\nBBS\r\nCave\r\nSam\r\n50\r\n3\r\nN\r\n");
+  probe_.environment["BBSDEV_DRP"] = "node.drp";
+  probe_.descriptors[5] = kTcpCaller;
+  const std::string text = Check({"NODE1.CFG"});
+  EXPECT_TRUE(report_.ok()) << text;
+  ExpectLines(text, {"ok      node.drp: the drop file named by BBSDEV_DRP in the environment (it "
+                     "wins over DOORFILE=), read as node.drp (BBSDEV.DRP)\n",
+                     "ok      node.drp: caller STAR GAZER\n", "ok      node.drp: 45 minutes",
+                     "ok      node.drp line 3 socket 5: is a connected TCP stream socket",
+                     "ok      character set: UTF-8: box drawing is translated (CHARSET=AUTO, as "
+                     "BBSDEV.DRP says)\n"});
+  support::WriteFile("node.drp", "2.0\r\n");
+  ExpectLines(Check({"NODE1.CFG"}), {"PROBLEM node.drp: line "});
+}
+
+TEST_F(DoorCheck, AnImpossibleConnectAddressIsAProblem) {
+  support::WriteFile("NODE1.CFG", "DOORFILE=DOOR.SYS\r\n");
+  support::WriteFile("DOOR.SYS", "COM1:\r\n38400\r\n");
+  ExpectLines(Check({"NODE1.CFG", "--connect", "127.0.0.1:99999"}),
+              {"PROBLEM --connect 127.0.0.1:99999: "});
+  EXPECT_FALSE(report_.ok());
 }
 
 TEST_F(DoorCheck, StandardIoOnDevNullMeansTheCallerWouldBeGone) {
