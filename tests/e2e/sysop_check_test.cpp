@@ -87,8 +87,9 @@ TEST_F(SysopCheck, GoodDirectoryExitsZeroAndSaysWhatTheDoorWillDo) {
        {"ok      VEILCARD.CFG line 3: DOORFILE=DOOR.SYS", "OLDKEY= is not a key the door knows",
         "ok      DOOR.SYS: caller ANN LEE", "ok      DOOR.SYS: 45 minutes for the call, ANSI on",
         "ok      --socket 5: is a connected Unix-domain stream socket", "ok      telnet: off",
-        "ok      character set: code page 437", "ok      AUGURY.CL5: layout 5 read whole",
-        "ok      AUGURY.STS: not there yet", "ok      file locks: work on this file system",
+        "ok      character set: asked of an ANSI terminal",
+        "ok      AUGURY.CL5: layout 5 read whole", "ok      AUGURY.STS: not there yet",
+        "ok      file locks: work on this file system",
         "RESULT  the door would start and serve the caller"}) {
     EXPECT_TRUE(Says(finding)) << finding << "\n" << output_;
   }
