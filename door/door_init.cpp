@@ -4,7 +4,7 @@
 
 #include "door/caller_line.h"
 #include "door/config_file.h"
-#include "door/drop/drop_file.h"
+#include "door/drop_start.h"
 #include "door/error_report.h"
 #include "door/file_names.h"
 #include "door/local_login.h"

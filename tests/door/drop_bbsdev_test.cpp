@@ -187,9 +187,9 @@ TEST(ReadBbsdevDrp, UtcTimes) {
 TEST(ReadBbsdevDrp, PickedByItsNameInAnyCase) {
   EXPECT_EQ(DropFormatOf("/bbs/node1/bbsdev.drp"), DropFormat::BbsdevDrp);
   EXPECT_EQ(DropFormatOf("BBSDEV.DRP"), DropFormat::BbsdevDrp);
-  EXPECT_EQ(ReadDropFile(DropFormat::BbsdevDrp, Join(Lines()), kNow),
+  EXPECT_EQ(ReadDropFile(DropFormat::BbsdevDrp, Join(Lines()), kNow).value,
             MakeDropRecord("Star Gazer", "Y", 45, "SOCKET:5"));
-  EXPECT_EQ(ReadDropFile(DropFormat::BbsdevDrp, With(1, "3.0"), kNow), std::nullopt);
+  EXPECT_FALSE(ReadDropFile(DropFormat::BbsdevDrp, With(1, "3.0"), kNow).ok());
 }
 
 class BbsdevStart : public StartFixture {

@@ -88,9 +88,9 @@ TEST(ReadDoor32Sys, PickedByItsNameInAnyCase) {
   EXPECT_EQ(DropFormatOf("/bbs/node1/door32.sys"), DropFormat::Door32Sys);
   EXPECT_EQ(DropFormatOf("DOOR32.SYS"), DropFormat::Door32Sys);
   EXPECT_EQ(DropFormatOf("DOOR.SYS"), DropFormat::DoorSys);
-  EXPECT_EQ(ReadDropFile(DropFormat::Door32Sys, Door32("2", "7")),
+  EXPECT_EQ(ReadDropFile(DropFormat::Door32Sys, Door32("2", "7")).value,
             MakeDropRecord("Ann Lee", "Y", 45, "SOCKET:7"));
-  EXPECT_EQ(ReadDropFile(DropFormat::Door32Sys, Door32("2", "x")), std::nullopt);
+  EXPECT_FALSE(ReadDropFile(DropFormat::Door32Sys, Door32("2", "x")).ok());
 }
 
 // Random bytes and cut-off files never crash the reader, and a file it calls

@@ -1,6 +1,7 @@
 #include "door/drop/drop_file.h"
 
 #include "door/ansi_probe.h"
+#include "door/drop_start.h"
 #include "door/error_report.h"
 #include "start_fixture.h"
 

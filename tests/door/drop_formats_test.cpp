@@ -22,7 +22,7 @@ std::string Fixture(const std::string& name) {
 }
 
 DropRecord PcboardOrEmpty(std::string_view bytes) {
-  return ReadPcboardSys(bytes).value_or(DropRecord{});
+  return ReadPcboardSys(bytes).value;
 }
 
 const std::vector<std::pair<std::string, Reader>> kReaders = {
@@ -152,20 +152,21 @@ TEST(DropFormats, PcboardConnectionTypesAreRemoteCallers) {
   std::string bytes = Fixture("pcboard/PCBOARD.SYS");
   for (const char* connection : {"Telne", "RLogi", "SSH  ", "14400", "L    "}) {
     bytes.replace(18, 5, connection);
-    EXPECT_EQ(ReadPcboardSys(bytes)->DropPortSpec, FitWidth("COM2:38400,N,8,1,CS,DS,CD,PE,DT", 33))
+    EXPECT_EQ(ReadPcboardSys(bytes).value.DropPortSpec,
+              FitWidth("COM2:38400,N,8,1,CS,DS,CD,PE,DT", 33))
         << connection;
   }
   for (const char* connection : {"Local", "LOCAL", "local"}) {
     bytes.replace(18, 5, connection);
-    EXPECT_EQ(ReadPcboardSys(bytes)->DropPortSpec, FitWidth("LOCAL", 33)) << connection;
+    EXPECT_EQ(ReadPcboardSys(bytes).value.DropPortSpec, FitWidth("LOCAL", 33)) << connection;
   }
 }
 
 TEST(DropFormats, PcboardWithoutPortDigitIsExaminedDirectly) {
   std::string bytes = Fixture("pcboard/PCBOARD.SYS");
   bytes[125] = ' ';
-  EXPECT_FALSE(ReadPcboardSys(bytes).has_value());
-  EXPECT_FALSE(ReadPcboardSys(bytes.substr(0, 125)).has_value());
+  EXPECT_FALSE(ReadPcboardSys(bytes).ok());
+  EXPECT_FALSE(ReadPcboardSys(bytes.substr(0, 125)).ok());
 }
 
 TEST(DropFormats, LongTextsAreCutAtTheirWidths) {

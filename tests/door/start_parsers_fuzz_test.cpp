@@ -32,9 +32,8 @@ TEST(StartParsersFuzz, AnyBytesGiveAWellFormedRecord) {
   for (int round = 0; round < 3000; ++round) {
     const std::string input = RandomInput(random, round % 2 == 0 ? 300 : 1800);
     for (const DropRecord& record :
-         {ReadPcboardSys(input).value_or(DropRecord{}), ReadDorinfoDef(input),
-          ReadCallinfoBbs(input), ReadDoorSys(input), ReadChainTxt(input), ReadUbbsSys(input),
-          ReadSfdoorsDat(input)}) {
+         {ReadPcboardSys(input).value, ReadDorinfoDef(input), ReadCallinfoBbs(input),
+          ReadDoorSys(input), ReadChainTxt(input), ReadUbbsSys(input), ReadSfdoorsDat(input)}) {
       ASSERT_EQ(record.DropName.size(), 30u);
       for (const char c : record.DropName)
         ASSERT_TRUE(static_cast<unsigned char>(c) >= 32 && c != 127);
