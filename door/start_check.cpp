@@ -221,8 +221,13 @@ CallerPlan CheckDropFile(SystemProbe& probe, const std::string& name, bool fromE
     }
     plan.dropCharset = reading.value.charset;
     record = reading.value.record;
+  } else if (Parsed<DropRecord> reading = ReadDropFile(format, *bytes); reading.ok()) {
+    record = reading.value;
   } else {
-    record = ReadDropFile(format, *bytes);
+    // A classic file the reader cannot use leaves the port to be examined.
+    plan.direct = true;
+    report.Note(name, reading.fault + ": the port is examined as DIRECT does");
+    return plan;
   }
   report.Note(name, "the drop file named by " + namedBy + ", read as " + FindFile(name) + " (" +
                         std::string(DropFormatName(format)) + ")");
