@@ -52,6 +52,16 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       line.help = true;
     } else if (word == "--version") {
       line.version = true;
+    } else if (word == "--check") {
+      line.check = true;
+    } else if (word == "--watch") {
+      line.watch = true;
+      if (i + 1 < argc) {
+        if (const std::optional<int> pid = DescriptorNumber(argv[i + 1]); pid && *pid > 0) {
+          line.watchPid = *pid;
+          ++i;
+        }
+      }
     } else if (word == "--socket") {
       const char* value = ValueOf(argc, argv, i, line);
       if (!value) break;
@@ -70,24 +80,36 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
   }
   line.text = CommandLineText(static_cast<int>(rest.size()), rest.data());
+  if (line.fault.empty() && line.watch &&
+      (line.check || rest.size() > 1 || line.line.kind != LineHandoff::Kind::PortString)) {
+    line.fault = "--watch takes nothing but the number of the door to watch";
+  }
   return line;
 }
 
 std::string UsageText() {
   return "Usage: veilcard [CONFIG.CFG | LOCAL | NONE | ?] [--socket N | --connect HOST:PORT]\n"
+         "       veilcard --check [CONFIG.CFG] [--socket N | --connect HOST:PORT]\n"
+         "       veilcard --watch [PID]\n"
          "\n"
          "  CONFIG.CFG          the configuration file; the board's drop file is named in it\n"
          "  LOCAL, NONE, ?      a local session at the keyboard (NONE: as the operator,\n"
          "                      ?: the help screen first); no word: the same as LOCAL\n"
          "  --socket N          the caller is on the inherited socket descriptor N\n"
          "  --connect HOST:PORT the door connects to the board's port for the caller\n"
+         "  --check             say what the door would do when started with the other\n"
+         "                      words here, and what would stop it; changes nothing\n"
+         "                      (exit 0: it would serve the caller, 1: it would not)\n"
+         "  --watch [PID]       list the doors running in this directory on this machine\n"
+         "                      and show one's screen live (q or Ctrl-C leaves it)\n"
          "  --help              this text\n"
          "  --version           the version\n"
          "\n"
-         "Exit codes: 0 normal end, 1 a file or the line could not be opened, 2 drop file\n"
-         "missing or unsound, 3 time or idle limit, 4 configuration file missing, 5 help\n"
-         "file missing, 7 carrier lost or hang-up signal, 8 display file missing, 9 data\n"
-         "file missing or damaged, 10 statistics file not writable.\n";
+         "Exit codes: 0 normal end, 1 a file or the line could not be opened, or a bad\n"
+         "option, 2 drop file missing or unsound, 3 time or idle limit, 4 configuration\n"
+         "file missing, 5 help file missing, 7 carrier lost or hang-up signal, 8 display\n"
+         "file missing, 9 data file missing or damaged, 10 statistics file not writable,\n"
+         "11 a fault the door did not expect (the message names it).\n";
 }
 
 std::string VersionText() {

@@ -116,6 +116,40 @@ DoorConfig ParseConfig(std::string_view contents) {
   return config;
 }
 
+namespace {
+
+// The text before "=" when it is upper-case letters and digits only.
+std::string KeyLooking(const std::string& line) {
+  const auto equals = line.find('=');
+  if (equals == std::string::npos || equals == 0) return {};
+  for (std::size_t i = 0; i < equals; ++i) {
+    const char c = line[i];
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return {};
+  }
+  return line.substr(0, equals + 1);
+}
+
+}  // namespace
+
+std::vector<ConfigKeyLine> ConfigKeyLines(std::string_view contents) {
+  std::vector<ConfigKeyLine> lines;
+  int number = 0;
+  for (const std::string& line : SplitTextLines(contents)) {
+    ++number;
+    const auto known = std::find_if(std::begin(kKeys), std::end(kKeys),
+                                    [&](const KeyName& key) { return line.starts_with(key.text); });
+    if (known != std::end(kKeys)) {
+      lines.push_back({number, std::string(known->text), line.substr(known->text.size()), true});
+    } else if (PortKeyNumber(line) != 0) {
+      const auto equals = line.find('=');
+      lines.push_back({number, line.substr(0, equals + 1), line.substr(equals + 1), true});
+    } else if (const std::string key = KeyLooking(line); !key.empty()) {
+      lines.push_back({number, key, line.substr(key.size()), false});
+    }
+  }
+  return lines;
+}
+
 std::string FirstConfigFile(const std::string& directory) {
   namespace fs = std::filesystem;
   std::vector<std::string> names;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The door's configuration file: KEY=value lines, every other line ignored.
 namespace door {
@@ -37,6 +38,17 @@ struct DoorConfig {
 // paths of COM1= to COM99= lose surrounding blanks; the operator's names lose
 // control bytes, as names from drop files do.
 DoorConfig ParseConfig(std::string_view contents);
+
+// A line of a configuration file that sets a key, or looks as if it meant to
+// (upper-case letters and digits, then "=", from column 1).
+struct ConfigKeyLine {
+  int number = 0;      // 1-based line number
+  std::string key;     // with its "=": "DOORFILE=", "COM3="
+  std::string value;   // everything after the "=", as ParseConfig takes it
+  bool known = false;  // false: the door takes the line as a comment
+  bool operator==(const ConfigKeyLine&) const = default;
+};
+std::vector<ConfigKeyLine> ConfigKeyLines(std::string_view contents);
 
 // The configuration file a local start uses: the first name in the directory,
 // sorted by byte value, that ends in .CFG in any letter case and is a file.

@@ -38,9 +38,7 @@ std::string ConfigFileFor(DoorState& door, const StartChoice& start) {
     case StartChoice::Kind::Local:
       // A caller handed over on the command line makes the start remote; the
       // configuration is then found as for a local start.
-      if (door.lineHandoff.fromCommandLine && start.kind == StartChoice::Kind::Local) {
-        return FirstConfigFile();
-      }
+      if (!StartsLocally(start, door.lineHandoff)) return FirstConfigFile();
       door.StartMode = start.startMode;
       door.LocalMode = true;
       ClearScreen(door);
@@ -97,16 +95,24 @@ bool TakeDropFile(DoorState& door, const std::string& doorFile) {
 
 }  // namespace
 
+std::string DropFileOf(const DoorConfig& config, const LineHandoff& handoff) {
+  // A caller handed over on the command line with no drop file is found as
+  // DIRECT finds one: probed for ANSI and asked for the name.
+  return config.doorFile.empty() && handoff.fromCommandLine ? "DIRECT" : config.doorFile;
+}
+
+bool StartsLocally(const StartChoice& start, const LineHandoff& handoff) {
+  if (start.kind == StartChoice::Kind::Help) return true;
+  return start.kind == StartChoice::Kind::Local && !handoff.fromCommandLine;
+}
+
 void DoorInit(DoorState& door, std::string_view commandLine) {
   SetDefaults(door);
   const StartChoice start = ChooseStartMode(commandLine);
   const DoorConfig config = ReadConfig(door, ConfigFileFor(door, start));
   TakeConfig(door, config);
-  // A caller handed over on the command line with no drop file is found as
-  // DIRECT finds one: probed for ANSI and asked for the name. A BBSDEV.DRP the
-  // board names in the environment is read instead of DOORFILE=.
-  const std::string doorFile =
-      config.doorFile.empty() && door.lineHandoff.fromCommandLine ? "DIRECT" : config.doorFile;
+  // A BBSDEV.DRP the board names in the environment is read instead of DOORFILE=.
+  const std::string doorFile = DropFileOf(config, door.lineHandoff);
   if (door.LocalMode || (doorFile.empty() && door.bbsdevDropFile.empty())) {
     LocalLogin(door);
   } else if (TakeDropFile(door, doorFile)) {

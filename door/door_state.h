@@ -72,6 +72,9 @@ struct DoorState {
   double clockBaseSeconds = 0;
   std::int64_t clockBaseMillis = 0;
 
+  // What the caller is doing, for those who watch the door (see WatchActivity).
+  std::string watchActivity;
+
   // The program's last step at every end of the run (see ExitHook).
   std::function<void()> exitHook;
 };

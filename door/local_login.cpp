@@ -60,6 +60,9 @@ void AskCallerName(DoorState& door) {
   std::string name;
   while (name.empty()) {
     ClearScreen(door);
+    // The operator sees the whole status line while the caller is asked, not
+    // only the minutes the session watch keeps up to date.
+    StatusLine(door);
     for (const std::string_view line : kNameNotice)
       ColorPrint(door, Colour::Yellow, Newline::Yes, line);
     ColorPrint(door, Colour::Yellow, Newline::Yes,

@@ -7,6 +7,7 @@
 #include "door/caller_line.h"
 #include "door/error_report.h"
 #include "door/output.h"
+#include "door/watch_note.h"
 
 namespace door {
 
@@ -38,6 +39,7 @@ void ShowMinutes(DoorState& door, int minutes) {
   door.io.SetCursorPosition(row, col);
   door.io.SetCursorVisible(true);
   door.ShownMinutes = minutes;
+  PublishWatchInfo(door);
 }
 
 // Milliseconds of the monotonic clock until ClockNow first reads target.
@@ -99,6 +101,7 @@ void StatusLine(DoorState& door) {
   door.io.VideoWrite(25, 1, std::string(" F8-Exit") + std::string(72, ' '), kStatusColour.value);
   door.ShownMinutes = minutes;
   door.io.LocalPrint(AnsiColor(door, ColorAttr(door.CurFore, door.CurBack)));
+  PublishWatchInfo(door);
 }
 
 std::int64_t WatchWaitMillis(const DoorState& door) {

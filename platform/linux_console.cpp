@@ -21,12 +21,18 @@ namespace {
 // Leaving the door from a signal: colours reset, cursor shown, autowrap back on,
 // and the cursor below the status lines so that they stay on the screen.
 constexpr char kGoodbye[] = "\x1b[0m\x1b[?25h\x1b[?7h\x1b[25;1H\r\n";
-// Leaving the door normally: the same, but the cursor stays where the door left
-// it in the text window, so the last words stay on a 25-row terminal too (a
-// line feed below row 25 would scroll them away) and the status lines remain.
+// Leaving the door normally: the same, with the status lines cleared and the
+// cursor where the door left it in the text window, moved to a fresh line when
+// it follows text, so the shell's prompt starts a line of its own and the last
+// words stay on a 25-row terminal too.
 std::string NormalGoodbye(const TerminalRenderer& renderer) {
-  return "\x1b[0m\x1b[?25h\x1b[?7h\x1b[" + std::to_string(renderer.cursorRow()) + ";" +
-         std::to_string(renderer.cursorCol()) + "H";
+  std::string bytes = "\x1b[0m\x1b[?25h\x1b[?7h";
+  for (const int row : {renderer.statusRow(), renderer.statusRow() + 1})
+    bytes += "\x1b[" + std::to_string(row) + ";1H\x1b[2K";
+  bytes += "\x1b[" + std::to_string(renderer.cursorRow()) + ";" +
+           std::to_string(renderer.cursorCol()) + "H";
+  if (renderer.cursorCol() > 1) bytes += "\r\n";
+  return bytes;
 }
 // Handing the terminal to a line on standard I/O: no cursor move.
 constexpr char kHandOver[] = "\x1b[0m\x1b[?25h\x1b[?7h";

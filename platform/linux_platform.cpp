@@ -14,6 +14,7 @@
 #include "platform/file_access.h"
 #include "platform/linux_clock.h"
 #include "platform/linux_signals.h"
+#include "platform/linux_system_probe.h"
 
 namespace platform {
 
@@ -25,6 +26,9 @@ constexpr std::int64_t kModemWatchMillis = 1000;
 // A console terminal is looked at at least this often, so that a resize whose
 // signal came just before a wait began is still redrawn within a second.
 constexpr std::int64_t kConsoleWatchMillis = 1000;
+// Watchers get at most one screen this often while the door draws; the last
+// one is sent when the door next waits.
+constexpr std::int64_t kWatchGapMillis = 40;
 // How long a report may wait for standard error to take it.
 constexpr std::int64_t kStandardErrorMillis = 500;
 
@@ -47,26 +51,31 @@ LinuxPlatform::LinuxPlatform() : keyboard_(console_.IsInteractive() ? STDIN_FILE
 void LinuxPlatform::LocalPrint(std::string_view text) {
   console_.screen().Print(text);
   console_.Refresh();
+  ScreenChanged();
 }
 
 void LinuxPlatform::VideoWrite(int row, int col, std::string_view text, int attribute) {
   console_.screen().VideoWrite(row, col, text, attribute);
   console_.Refresh();
+  ScreenChanged();
 }
 
 void LinuxPlatform::SetCursorPosition(int row, int col) {
   console_.screen().SetCursor(row, col);
   console_.Refresh();
+  ScreenChanged();
 }
 
 void LinuxPlatform::SetCursorVisible(bool visible) {
   console_.screen().SetCursorVisible(visible);
   console_.Refresh();
+  ScreenChanged();
 }
 
 void LinuxPlatform::ClearWholeScreen() {
   console_.screen().ClearAll();
   console_.Refresh();
+  ScreenChanged();
 }
 
 std::string LinuxPlatform::ReadLocalKey() {
@@ -81,9 +90,9 @@ std::string LinuxPlatform::WaitLocalKey() {
     if (!key.empty()) return key;
     if (keyboard_.fd() < 0) return "\r";
     const auto timer = keyboard_.TimerMillis(MonotonicMillis());
-    pollfd fds[2] = {{keyboard_.fd(), POLLIN, 0}, {HangUpWakeFd(), POLLIN, 0}};
-    poll(fds, HangUpWakeFd() >= 0 ? 2 : 1,
-         PollTimeout(timer ? std::min(*timer, kConsoleWatchMillis) : kConsoleWatchMillis));
+    std::vector<pollfd> fds{{keyboard_.fd(), POLLIN, 0}};
+    if (HangUpWakeFd() >= 0) fds.push_back({HangUpWakeFd(), POLLIN, 0});
+    PollWithWatchers(fds, timer ? std::min(*timer, kConsoleWatchMillis) : kConsoleWatchMillis);
     console_.Refresh();  // a resize (which also ends the poll early) is drawn here
   }
 }
@@ -139,21 +148,20 @@ void LinuxPlatform::WaitForInput(std::int64_t maxMillis) {
   // Looking at carrier may refill an empty buffer; a byte it took must not wait.
   if (line_.IsOpen() && (!line_.Carrier() || line_.HasBufferedInput())) return;
   std::int64_t timeout = maxMillis;
-  pollfd fds[3];
-  nfds_t count = 0;
+  std::vector<pollfd> fds;
   if (console_.IsInteractive()) timeout = std::min(timeout, kConsoleWatchMillis);
   if (keyboard_.fd() >= 0) {
-    fds[count++] = pollfd{keyboard_.fd(), POLLIN, 0};
+    fds.push_back(pollfd{keyboard_.fd(), POLLIN, 0});
     if (const auto timer = keyboard_.TimerMillis(MonotonicMillis()))
       timeout = std::min(timeout, *timer);
   }
   if (line_.IsOpen()) {
-    fds[count++] = pollfd{line_.readFd(), POLLIN, 0};
+    fds.push_back(pollfd{line_.readFd(), POLLIN, 0});
     if (line_.HasModemLines()) timeout = std::min(timeout, kModemWatchMillis);
   }
   // The board's hang-up signal wakes the wait at once.
-  if (HangUpWakeFd() >= 0) fds[count++] = pollfd{HangUpWakeFd(), POLLIN, 0};
-  const int ready = poll(fds, count, PollTimeout(timeout));
+  if (HangUpWakeFd() >= 0) fds.push_back(pollfd{HangUpWakeFd(), POLLIN, 0});
+  const int ready = PollWithWatchers(fds, timeout);
   // A keyboard that reports an error or hang-up is looked at now, so that a
   // vanished terminal is dropped instead of waking every wait at once.
   if (ready > 0 && keyboard_.fd() >= 0 && fds[0].revents != 0) keyboard_.Pump(MonotonicMillis());
@@ -161,6 +169,7 @@ void LinuxPlatform::WaitForInput(std::int64_t maxMillis) {
 }
 
 void LinuxPlatform::Sleep(std::int64_t millis) {
+  PublishIfChanged();
   if (millis <= 0) return;
   timespec left{static_cast<time_t>(millis / 1000), static_cast<long>(millis % 1000) * 1'000'000};
   while (nanosleep(&left, &left) != 0 && errno == EINTR) {
@@ -177,6 +186,42 @@ std::optional<std::string> LinuxPlatform::ReadFile(const std::string& path) {
 
 bool LinuxPlatform::AppendFile(const std::string& path, std::string_view bytes) {
   return AppendWholeFile(path, bytes, lastFault_);
+}
+
+void LinuxPlatform::OpenWatchPoint() {
+  if (!watch_.IsOpen()) watch_.Open(LinuxHostName(), static_cast<int>(getpid()));
+}
+
+void LinuxPlatform::SetWatchInfo(const WatchInfo& info) {
+  WatchInfo withPid = info;
+  withPid.pid = static_cast<int>(getpid());
+  watch_.SetInfo(withPid);
+}
+
+void LinuxPlatform::ScreenChanged() {
+  screenChanged_ = true;
+  if (watch_.HasWatchers() && MonotonicMillis() - lastPublished_ >= kWatchGapMillis)
+    PublishIfChanged();
+}
+
+void LinuxPlatform::PublishIfChanged() {
+  if (!screenChanged_ || !watch_.HasWatchers()) return;
+  screenChanged_ = false;
+  lastPublished_ = MonotonicMillis();
+  watch_.Publish(console_.screen());
+}
+
+int LinuxPlatform::PollWithWatchers(std::vector<pollfd>& fds, std::int64_t timeout) {
+  PublishIfChanged();
+  const std::size_t own = fds.size();
+  watch_.AddToPoll(fds);
+  const int ready = poll(fds.data(), fds.size(), PollTimeout(timeout));
+  if (ready > 0 && fds.size() > own) {
+    watch_.Service(std::vector<pollfd>(fds.begin() + static_cast<std::ptrdiff_t>(own), fds.end()),
+                   console_.screen());
+  }
+  fds.resize(own);
+  return ready;
 }
 
 // Standard error stays silent where its text would reach the caller (the open

@@ -4,11 +4,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/linux_console.h"
 #include "platform/linux_keyboard.h"
 #include "platform/linux_line.h"
 #include "platform/platform.h"
+#include "platform/watch_point.h"
 
 // The door's machine on Linux: the console terminal (or none), its keyboard,
 // the caller's line, the clocks and the file system. Make one in main; its
@@ -62,6 +64,9 @@ class LinuxPlatform final : public Platform {
   bool AppendFile(const std::string& path, std::string_view bytes) override;
   FileFault LastFileFault() override { return lastFault_; }
 
+  void OpenWatchPoint() override;
+  void SetWatchInfo(const WatchInfo& info) override;
+
   bool LocalConsoleShown() override { return console_.IsInteractive(); }
   void LeaveConsole() override;
   void WriteStandardError(std::string_view text) override;
@@ -70,6 +75,13 @@ class LinuxPlatform final : public Platform {
   const ScreenModel& screen() { return console_.screen(); }
 
  private:
+  // The screen changed: watchers get it now, or at the next wait when the
+  // door is drawing faster than a screen every kWatchGapMillis.
+  void ScreenChanged();
+  void PublishIfChanged();
+  // The poll of a wait with the watch socket in it, then its service.
+  int PollWithWatchers(std::vector<pollfd>& fds, std::int64_t timeout);
+
   // Members are destroyed in reverse order: the line closes before the
   // console gives its terminal back.
   LinuxConsole console_;
@@ -77,6 +89,9 @@ class LinuxPlatform final : public Platform {
   LinuxLine line_;
   std::uint64_t seedCounter_ = 0;
   FileFault lastFault_;
+  WatchPoint watch_;
+  bool screenChanged_ = false;
+  std::int64_t lastPublished_ = 0;
 };
 
 }  // namespace platform

@@ -29,6 +29,10 @@ volatile sig_atomic_t pipeOwner = 0;
 volatile sig_atomic_t windowChanged = 0;
 volatile sig_atomic_t continued = 0;
 bool installed = false;
+// A file to remove when a fatal signal ends the process (the watch socket),
+// by the process that named it.
+char removeOnFatal[256] = "";
+volatile sig_atomic_t removeOwner = 0;
 
 void RestoreAll() {
   for (SavedTerminal& saved : savedTerminals) {
@@ -48,6 +52,7 @@ void RestoreAll() {
 
 void OnFatalSignal(int signalNumber) {
   RestoreAll();
+  if (removeOwner == getpid() && removeOnFatal[0] != '\0') unlink(removeOnFatal);
   signal(signalNumber, SIG_DFL);
   raise(signalNumber);
 }
@@ -142,6 +147,18 @@ bool TakeWindowChange() {
   const bool changed = windowChanged != 0;
   windowChanged = 0;
   return changed;
+}
+
+void RemoveOnFatalSignal(const std::string& path) {
+  removeOwner = 0;
+  if (path.size() >= sizeof removeOnFatal) return;
+  memcpy(removeOnFatal, path.c_str(), path.size() + 1);
+  removeOwner = getpid();
+}
+
+void ForgetRemoveOnFatalSignal() {
+  removeOwner = 0;
+  removeOnFatal[0] = '\0';
 }
 
 }  // namespace platform

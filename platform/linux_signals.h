@@ -2,6 +2,8 @@
 
 #include <termios.h>
 
+#include <string>
+
 // Fatal signals must not leave a terminal in raw mode. The handlers of SIGINT
 // and SIGQUIT restore every terminal registered here with async-signal-safe
 // calls and then let the signal take its default course. SIGHUP and SIGTERM,
@@ -19,6 +21,12 @@ void InstallSignalHandlers();
 // is written to fd after restoring (a static string: the handler cannot build one).
 void RememberTerminal(int fd, const termios& saved, const char* goodbye);
 void ForgetTerminal(int fd);
+
+// A file (the door's watch socket) that the handlers of SIGINT and SIGQUIT
+// remove before the process ends, so that it does not outlive the door;
+// relative to the current directory, which the door never changes.
+void RemoveOnFatalSignal(const std::string& path);
+void ForgetRemoveOnFatalSignal();
 
 // True once SIGHUP or SIGTERM has come; it stays true.
 bool HangUpSeen();

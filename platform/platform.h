@@ -65,6 +65,16 @@ struct FileFault {
   bool operator==(const FileFault&) const = default;
 };
 
+// The door's state for the listing of running doors (`veilcard --watch`).
+struct WatchInfo {
+  int pid = 0;
+  std::string caller;    // the caller's name; empty before it is known
+  std::string line;      // where the caller is: "COM1", "socket", "local"
+  int minutesLeft = -1;  // -1 when there is no limit
+  std::string activity;  // which prompt or layout the caller is at
+  bool operator==(const WatchInfo&) const = default;
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -149,6 +159,13 @@ class Platform {
   virtual bool AppendFile(const std::string& path, std::string_view bytes) = 0;
   // Why the last ReadFile, AppendFile or OpenLine that failed did so.
   virtual FileFault LastFileFault() = 0;
+
+  // Lets the sysop watch the local screen from another terminal of this host
+  // (`veilcard --watch`), from the door directory; called once the door knows
+  // it runs there. Nothing happens where that is not possible.
+  virtual void OpenWatchPoint() {}
+  // What the watchers' listing shows of this door; the process number is filled in.
+  virtual void SetWatchInfo(const WatchInfo& info) { static_cast<void>(info); }
 
   // True while an operator's terminal shows the local screen.
   virtual bool LocalConsoleShown() = 0;

@@ -33,6 +33,8 @@ class TerminalRenderer {
   // Where the last Render left the terminal's cursor (1-based).
   int cursorRow() const { return cursorRow_; }
   int cursorCol() const { return cursorCol_; }
+  // The terminal row that shows the first status line (the second is below it).
+  int statusRow() const { return view_.statusRow; }
 
   // The colour sequence for a PC attribute: reset, bold for bright
   // foregrounds, blink for bit 7, then foreground and background.

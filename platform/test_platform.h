@@ -125,8 +125,9 @@ class TestPlatform : public Platform {
   }
 
   // Standard error and the local console.
-  bool consoleShown = true;   // what LocalConsoleShown answers
-  std::string standardError;  // every byte given to WriteStandardError
+  bool consoleShown = true;           // what LocalConsoleShown answers
+  std::string standardError;          // every byte given to WriteStandardError
+  std::vector<WatchInfo> watchInfos;  // every SetWatchInfo, in order
 
   // Records (public so tests can read and reset them).
   ScreenModel screen;       // the local screen
@@ -185,6 +186,7 @@ class TestPlatform : public Platform {
   bool AppendFile(const std::string& path, std::string_view bytes) override;
   FileFault LastFileFault() override { return lastFault_; }
 
+  void SetWatchInfo(const WatchInfo& info) override { watchInfos.push_back(info); }
   bool LocalConsoleShown() override { return consoleShown; }
   void LeaveConsole() override { consoleShown = false; }
   void WriteStandardError(std::string_view text) override { standardError += text; }

@@ -4,6 +4,7 @@
 #include "door/prompts.h"
 #include "door/session_watch.h"
 #include "door/text.h"
+#include "door/watch_note.h"
 #include "reading/calendar.h"
 #include "reading/card_texts.h"
 #include "reading/deal_plan.h"
@@ -221,6 +222,8 @@ void DealCard(door::DoorState& door, SessionState& session, DealProgress& progre
 
 void DealLayout(door::DoorState& door, SessionState& session) {
   DealProgress progress;
+  door::WatchActivity(door, "reading layout " + std::to_string(session.layoutNumber) + " (" +
+                                session.layoutFileName + ")");
   if (!PictureLine(session, 0).empty()) ShowSignifier(door, session, progress);
   const std::string today = door.io.DateText();
   for (const DealStep& step :

@@ -5,6 +5,7 @@
 #include "door/line_input.h"
 #include "door/output.h"
 #include "door/text.h"
+#include "door/watch_note.h"
 #include "reading/door_identity.h"
 #include "reading/end_session.h"
 #include "reading/layout_definition.h"
@@ -94,6 +95,7 @@ long MenuNumber(std::string_view answer) {
 }
 
 void ChooseLayout(door::DoorState& door, SessionState& session) {
+  door::WatchActivity(door, "choosing a layout");
   ShowLayoutMenu(door, session);
   for (;;) {
     door::ColorPrint(door, Colour::Yellow, Newline::No, "Your Choice (Q to Quit): ");
@@ -131,6 +133,7 @@ void ChooseSignifier(door::DoorState& door, SessionState& session) {
   for (std::string_view line : kSignifierMenu)
     door::ColorPrint(door, Colour::White, Newline::Yes, line);
   door::ColorPrint(door, Colour::White, Newline::Yes, "");
+  door::WatchActivity(door, "choosing a signifier for " + session.layoutFileName);
   for (;;) {
     door::ColorPrint(door, Colour::Yellow, Newline::No, "Choose your signifier (Q to Quit): ");
     const std::string answer = ReadLine(door);

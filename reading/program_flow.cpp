@@ -8,6 +8,7 @@
 #include "door/output.h"
 #include "door/prompts.h"
 #include "door/text.h"
+#include "door/watch_note.h"
 #include "reading/answer_step.h"
 #include "reading/card_texts.h"
 #include "reading/deal_layout.h"
@@ -80,6 +81,7 @@ void RunProgram(door::DoorState& door, SessionState& session) {
   // From here on every end of the run saves what the run counted.
   const door::ExitHook saveCounts(door, [&door, &session] { SaveStatistics(door, session); });
   door::ColorPrint(door, Colour::Yellow, Newline::No, "");
+  door::WatchActivity(door, "at the title screen");
   door::PressAnyKey(door);
   for (;;) {
     AskQuestion(door, session);

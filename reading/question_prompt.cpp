@@ -6,6 +6,7 @@
 #include "door/line_input.h"
 #include "door/output.h"
 #include "door/prompts.h"
+#include "door/watch_note.h"
 #include "reading/end_session.h"
 #include "reading/question_commands.h"
 #include "reading/stats_reports.h"
@@ -74,6 +75,7 @@ void AskQuestion(door::DoorState& door, SessionState& session) {
     if (session.player.helpSeen() != 'X') ShowRules(door, session);
     ShowPromptHeading(door);
     bool again = true;
+    door::WatchActivity(door, "at the question prompt");
     while (again) {
       Say(door, Colour::LightGrey, "");
       door::ColorPrint(door, Colour::White, Newline::No, ": ");
@@ -82,6 +84,7 @@ void AskQuestion(door::DoorState& door, SessionState& session) {
         case QuestionVerdict::kQuit:
           EndSession(door, session);
         case QuestionVerdict::kList:
+          door::WatchActivity(door, "reading the player list");
           ListPlayers(door, session);
           again = false;
           break;
@@ -90,6 +93,7 @@ void AskQuestion(door::DoorState& door, SessionState& session) {
           again = false;
           break;
         case QuestionVerdict::kStats:
+          door::WatchActivity(door, "reading the statistics");
           ShowStats(door, session);
           again = false;
           break;

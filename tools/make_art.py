@@ -395,6 +395,7 @@ HELP_PAGES = [
    veilcard ?            this help, then a local start if you answer Y
    veilcard NODE1.CFG    board start: that configuration file is read, its
                          DOORFILE= names the drop file with the caller
+   --check, --watch      test a start; watch a running door (man veilcard)
 """,
 """
  The configuration file (KEY=value, key in column 1, in upper case)
@@ -436,8 +437,10 @@ HELP_PAGES = [
    9  a reading data file is missing or damaged (AUGURY.OVL, AUGURY.CLn,
       AUGURY.STS)
   10  the statistics file could not be created or written
- Problems are also written with date and time to AUGURY.ERR, and to standard
- error when there is no local console or the log cannot be written.
+  11  a fault the door did not expect (a program error, memory ran out)
+ AUGURY.ERR keeps each problem as the screen showed it; only a lost carrier
+ and a time limit are stamped with the time and date. Problems also go to
+ standard error when there is no local console or the log cannot be written.
 """,
 """
  Files in the door's directory

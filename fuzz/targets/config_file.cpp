@@ -2,7 +2,9 @@
 // end-of-file byte), the operator's names hold no control bytes, numbers are
 // finite, device paths carry no surrounding blanks, and writing the text
 // values back as KEY=value lines reads back the same values (a value may hold
-// its own key: SYSOPF=SYSOPF=x is the value SYSOPF=x).
+// its own key: SYSOPF=SYSOPF=x is the value SYSOPF=x). The key lines a check
+// lists stay within their lines, come in line order, and the last DOORFILE=
+// among them holds the value the door takes.
 #include "door/config_file.h"
 
 #include <algorithm>
@@ -43,6 +45,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(WithinLine(device));
     FUZZ_CHECK(device.empty() || (device.front() != ' ' && device.back() != ' '));
   }
+
+  std::string lastDoorFile;
+  int lastLine = 0;
+  for (const door::ConfigKeyLine& line : door::ConfigKeyLines(fuzz::Bytes(data, size))) {
+    FUZZ_CHECK(line.number > lastLine && WithinLine(line.key) && WithinLine(line.value));
+    FUZZ_CHECK(!line.key.empty() && line.key.back() == '=');
+    lastLine = line.number;
+    if (line.known && line.key == "DOORFILE=") lastDoorFile = line.value;
+  }
+  FUZZ_CHECK(lastDoorFile == config.doorFile);
 
   std::string file;
   WriteBack(file, "SYSOPF=", config.sysopFirst);

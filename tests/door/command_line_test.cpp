@@ -54,6 +54,20 @@ TEST(ParseCommandLine, Options) {
   EXPECT_TRUE(Parse({"LOCAL", "--version"}).version);
 }
 
+TEST(ParseCommandLine, CheckAndWatch) {
+  const CommandLine check = Parse({"--check", "node1.cfg", "--socket", "5"});
+  EXPECT_TRUE(check.check);
+  EXPECT_EQ(check.text, "node1.cfg");
+  EXPECT_EQ(check.line, Socket(5, "--socket 5"));
+  EXPECT_EQ(check.fault, "");
+  const CommandLine watchAny = Parse({"--watch"});
+  EXPECT_TRUE(watchAny.watch);
+  EXPECT_EQ(watchAny.watchPid, 0);
+  const CommandLine watchOne = Parse({"--watch", "4242"});
+  EXPECT_EQ(watchOne.watchPid, 4242);
+  EXPECT_EQ(watchOne.fault, "");
+}
+
 TEST(ParseCommandLine, Faults) {
   struct Case {
     std::vector<const char*> words;
@@ -67,12 +81,16 @@ TEST(ParseCommandLine, Faults) {
       {{"--socket", "5", "--connect", "h:1"}, "--socket and --connect name the caller's line once"},
       {{"--sockets", "5"}, "unknown option --sockets"},
       {{"--"}, "unknown option --"},
+      {{"--watch", "VEILCARD.CFG"}, "--watch takes nothing but the number of the door to watch"},
+      {{"--watch", "--check"}, "--watch takes nothing but the number of the door to watch"},
+      {{"--watch", "0"}, "--watch takes nothing but the number of the door to watch"},
   };
   for (const Case& c : cases) EXPECT_EQ(Parse(c.words).fault, c.fault) << c.fault;
 }
 
 TEST(ParseCommandLine, UsageNamesEveryOption) {
-  for (const char* option : {"--socket N", "--connect HOST:PORT", "--help", "--version"})
+  for (const char* option :
+       {"--socket N", "--connect HOST:PORT", "--check", "--watch [PID]", "--help", "--version"})
     EXPECT_NE(UsageText().find(option), std::string::npos) << option;
   EXPECT_EQ(VersionText(), "Veilcard 1.1\n");
 }
@@ -80,7 +98,8 @@ TEST(ParseCommandLine, UsageNamesEveryOption) {
 TEST(ParseCommandLine, UsageNamesEveryExitCode) {
   const std::string usage = UsageText();
   const std::string codes = usage.substr(usage.find("Exit codes:"));
-  for (const char* code : {" 0 ", " 1 ", " 2 ", " 3 ", " 4 ", " 5 ", " 7 ", " 8 ", " 9 ", " 10 "})
+  for (const char* code :
+       {" 0 ", " 1 ", " 2 ", " 3 ", " 4 ", " 5 ", " 7 ", " 8 ", " 9 ", " 10 ", "\n11 "})
     EXPECT_NE(codes.find(code), std::string::npos) << code;
 }
 

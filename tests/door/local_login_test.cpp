@@ -65,6 +65,21 @@ TEST_F(LocalLoginTest, RemoteNameIsLimitedToThirtyCharacters) {
   EXPECT_EQ(io.lineOutput.substr(0, 1), "\f");
 }
 
+// The operator sees the whole status line while the caller is asked, not
+// only the minutes the session watch keeps up to date.
+TEST_F(LocalLoginTest, RemoteNamePromptShowsTheWholeStatusLine) {
+  door.PortSpec = "COM1:2400,N,8,1";
+  door.ProgramTitle = "Veilcard!  v1.1";
+  door.SessionEnd = ClockNow(door) + 1800;
+  io.QueueLineBytes("ann lee\r");
+  AskCallerName(door);
+  const std::string status = io.screen.RowText(24);
+  EXPECT_EQ(status.substr(0, 10), "  (REMOTE)") << status;
+  EXPECT_NE(status.find("Veilcard!  v1.1"), std::string::npos) << status;
+  EXPECT_EQ(status.substr(75), "TL:30") << status;
+  EXPECT_EQ(io.screen.RowText(25).substr(0, 8), " F8-Exit");
+}
+
 TEST_F(LocalLoginTest, NamePromptInLocalModeUsesTheKeyboard) {
   door.LocalMode = true;
   door.SessionEnd = ClockNow(door) + 1800;

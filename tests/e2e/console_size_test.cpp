@@ -94,7 +94,9 @@ TEST_F(ConsoleSize, EightyByTwentyFourKeepsTheStatusRowsAndRedrawsOnResize) {
   const auto end = door.WaitExit();
   ASSERT_TRUE(end.has_value());
   EXPECT_EQ(end->code, 0);
-  EXPECT_TRUE(StatusRowsAt(door.Screen(), 24)) << Dump(door.Screen());
+  // Given back with the status lines cleared.
+  EXPECT_FALSE(StatusRowsAt(door.Screen(), 24)) << Dump(door.Screen());
+  EXPECT_EQ(door.Screen().Row(25), std::string(100, ' ')) << Dump(door.Screen());
 }
 
 TEST_F(ConsoleSize, NonUtf8LocaleGetsPlainAscii) {

@@ -39,9 +39,11 @@ class KitDemoTest : public ::testing::Test {
     EXPECT_TRUE(end->exited);
     EXPECT_EQ(end->code, code);
     EXPECT_TRUE(SameMode(consoleBefore_, door_->ConsoleMode())) << "console mode not restored";
-    EXPECT_TRUE(door_->Screen().Row(25).starts_with(" F8-Exit")) << "status lines gone\n"
-                                                                 << ScreenText();
-    EXPECT_TRUE(door_->Screen().Row(24).starts_with(" TEST CALLER ")) << ScreenText();
+    // The console is given back clean: the status lines cleared, the shell's
+    // prompt to come at the start of a line.
+    EXPECT_EQ(door_->Screen().Row(25), std::string(TerminalScreen::kCols, ' ')) << ScreenText();
+    EXPECT_EQ(door_->Screen().Row(24).find(" TEST CALLER "), std::string::npos) << ScreenText();
+    EXPECT_EQ(door_->Screen().cursorCol(), 1) << ScreenText();
   }
 
   // The console screen, for failure messages.

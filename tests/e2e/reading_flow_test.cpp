@@ -625,13 +625,14 @@ TEST_F(LocalReading, SevenPointedStarInColourOnTheConsole) {
   ASSERT_TRUE(end.has_value());
   EXPECT_TRUE(end->exited);
   EXPECT_EQ(end->code, 0);
-  // The last screen: handing the console back leaves the farewell and the
-  // status lines where they are.
+  // The last screen: handing the console back leaves the farewell where it
+  // is and clears the status lines.
   screen_ = TerminalScreen();
   screen_.Feed(door_.ConsoleOutput());
   EXPECT_EQ(At(1, 1, 38), "Thanks for using Veilcard Version 1.2!");
   EXPECT_EQ(screen_.Attribute(1, 1), 15);
-  EXPECT_NE(screen_.Row(25).find("F8-Exit"), std::string::npos);
+  EXPECT_EQ(screen_.Row(25).find("F8-Exit"), std::string::npos);
+  EXPECT_EQ(screen_.cursorCol(), 1);
   const auto entry = LastLogEntry();
   ASSERT_EQ(entry.size(), 4u);
   EXPECT_EQ(entry[1].substr(0, 15), "U: SAM SYSOP - ");

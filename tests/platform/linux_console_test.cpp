@@ -108,9 +108,9 @@ TEST(LinuxConsole, RendersTheScreenAndReadsF8InRawMode) {
   child.Type("\x1b[19~");
   ASSERT_TRUE(child.ReadUntil("GOT-F8"));
   EXPECT_EQ(child.output.find("[19~"), std::string::npos);  // not echoed
-  // Leaves the cursor after the last words, above the status lines, so that a
-  // 25-row terminal does not scroll them away.
-  ASSERT_TRUE(child.ReadUntil("\x1b[?25h\x1b[?7h\x1b[2;7H"));
+  // Clears the status lines and leaves the shell's prompt on a fresh line below
+  // the last words, so that a 25-row terminal does not scroll them away.
+  ASSERT_TRUE(child.ReadUntil("\x1b[?25h\x1b[?7h\x1b[24;1H\x1b[2K\x1b[25;1H\x1b[2K\x1b[2;7H\r\n"));
   const int status = child.Wait();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_TRUE(EchoAndCanonical(child.Settings()));

@@ -238,6 +238,11 @@ TEST(SampleHelp, IsPlainTextWithinSeventyNineColumns) {
                             "--connect", "SIGTERM"}) {
     EXPECT_NE(all.find(topic), std::string::npos) << topic;
   }
+  // Every exit code, the sysop's tools, and what the error log really holds.
+  for (const char* topic : {"\n  10  ", "\n  11  ", "--check", "--watch",
+                            "only a lost carrier\n and a time limit are stamped"}) {
+    EXPECT_NE(all.find(topic), std::string::npos) << topic;
+  }
   EXPECT_EQ(all.find("COM4"), std::string::npos) << "ports are not limited to four";
 }
 
