@@ -21,10 +21,12 @@ constexpr std::int64_t kPauseMillis = 10;
 constexpr std::string_view kCursorQuery = "\x1b[6n";
 
 // Waits for line bytes until the deadline and adds what came to the reply.
-// False once the deadline has passed.
+// False once the deadline has passed, and at once when the question could not
+// be sent (a caller who reads nothing cannot answer; the session watch ends
+// that call at its next check).
 bool CollectUntil(DoorState& door, std::int64_t deadline, std::string& reply) {
   const std::int64_t left = deadline - door.io.MonotonicMillis();
-  if (left <= 0) return false;
+  if (left <= 0 || door.io.LineSendStalled()) return false;
   door.io.WaitForInput(left);
   const std::size_t before = reply.size();
   for (int byte = CallerReadByte(door); byte >= 0; byte = CallerReadByte(door)) {
