@@ -25,9 +25,11 @@ char ParityLetter(int parity) {
   return 'N';
 }
 
-// The caller's line of a DOOR32.SYS is checked when it is opened.
-DropRecord TakeDoor32(DoorState& door, std::string_view name, std::string_view bytes) {
-  Door32Reading reading = ReadDoor32Sys(bytes);
+// A drop file that names the caller's line (DOOR32.SYS, BBSDEV.DRP): a refused
+// one is error 2 naming the file; its line is taken unless the command line
+// named one, and is checked when it is opened.
+template <typename Call>
+const Call& TakeLineFrom(DoorState& door, std::string_view name, Parsed<Call>& reading) {
   if (!reading.ok()) {
     DetailedErrorReport(door, KitError::DropFileNotFound, "DoorInfo FN.",
                         std::string(name) + " " + reading.fault + ".");
@@ -36,22 +38,19 @@ DropRecord TakeDoor32(DoorState& door, std::string_view name, std::string_view b
     reading.value.line.origin = std::string(name) + " " + reading.value.line.origin;
     door.lineHandoff = reading.value.line;
   }
-  return reading.value.record;
+  return reading.value;
 }
 
-// The caller's line of a BBSDEV.DRP is checked when it is opened.
+DropRecord TakeDoor32(DoorState& door, std::string_view name, std::string_view bytes) {
+  Door32Reading reading = ReadDoor32Sys(bytes);
+  return TakeLineFrom(door, name, reading).record;
+}
+
 DropRecord TakeBbsdev(DoorState& door, std::string_view name, std::string_view bytes) {
   BbsdevReading reading = ReadBbsdevDrp(bytes, door.io.UnixSeconds());
-  if (!reading.ok()) {
-    DetailedErrorReport(door, KitError::DropFileNotFound, "DoorInfo FN.",
-                        std::string(name) + " " + reading.fault + ".");
-  }
-  if (!door.lineHandoff.fromCommandLine) {
-    reading.value.line.origin = std::string(name) + " " + reading.value.line.origin;
-    door.lineHandoff = reading.value.line;
-  }
-  door.callerLine.dropCharset = reading.value.charset;
-  return reading.value.record;
+  const BbsdevCall& call = TakeLineFrom(door, name, reading);
+  door.callerLine.dropCharset = call.charset;
+  return call.record;
 }
 
 // DIRECT for a caller handed over on the command line: the line is there.

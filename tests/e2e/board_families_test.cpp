@@ -14,6 +14,7 @@
 
 #include "caller_run_fixture.h"
 #include "door_files.h"
+#include "loopback_listener.h"
 #include "pty_harness.h"
 
 // What today's boards hand the door, played through the real program: a
@@ -30,47 +31,6 @@ namespace fs = std::filesystem;
 constexpr int kDoorSocket = 5;  // the descriptor number the door inherits
 constexpr const char* kQuestion = "Will my garden grow this spring?";
 const std::string kUtf8Probe = "\r\xc3\xa9\x1b[6n";
-
-// A TCP port on 127.0.0.1 the test listens on, as a board does.
-class Loopback {
- public:
-  Loopback() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-        ::listen(fd_, 4) != 0 ||
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-      throw std::runtime_error("no loopback port to listen on");
-    }
-    port_ = ntohs(address.sin_port);
-  }
-  ~Loopback() { ::close(fd_); }
-  std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
-  int Accept() const {
-    pollfd p{fd_, POLLIN, 0};
-    if (::poll(&p, 1, static_cast<int>(kPatience.count())) <= 0) return -1;
-    return ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
-  }
-  // The caller's client and the board's end of its connection.
-  std::pair<int, int> ConnectCaller() const {
-    const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<uint16_t>(port_));
-    if (::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-      throw std::runtime_error("cannot connect to the test's own port");
-    }
-    return {client, Accept()};
-  }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-};
 
 // The caller's side of the door: the line (a pty or socket) or, for a door on
 // standard I/O, the console pty.
@@ -242,7 +202,7 @@ class BoardFamilies : public ::testing::Test {
 // file's UTF-8 wins without asking the terminal, and the caller's Backspace
 // (DEL) corrects a typo.
 TEST_F(BoardFamilies, BbsdevDrpOnATelnetSocketWithAUtf8Terminal) {
-  Loopback board;
+  Listener board;
   const auto [client, boardSide] = board.ConnectCaller();
   ASSERT_GE(boardSide, 0);
   WriteBytes(dir_ / "node1.drp", BbsdevDrp("socket", std::to_string(kDoorSocket), "UTF-8"));
@@ -337,7 +297,7 @@ TEST_F(BoardFamilies, Door32TwoMinusOneIsStandardIo) {
 // A connect-back board that also writes DOOR32.SYS "2 / -1": the connection
 // named on the command line is the caller's line.
 TEST_F(BoardFamilies, Door32TwoMinusOneWithConnect) {
-  Loopback board;
+  Listener board;
   WriteBytes(dir_ / "DOOR32.SYS", Door32Sys(2, -1));
   Configure("DOORFILE=DOOR32.SYS\r\nCHARSET=CP437\r\n");
   PtySession door(Options());
@@ -368,7 +328,7 @@ TEST_F(BoardFamilies, DelRubsOutOnAPty) {
 }
 
 TEST_F(BoardFamilies, DelRubsOutOnATelnetSocket) {
-  Loopback board;
+  Listener board;
   const auto [client, boardSide] = board.ConnectCaller();
   ASSERT_GE(boardSide, 0);
   WriteBytes(dir_ / "DOOR32.SYS", Door32Sys(2, kDoorSocket));
@@ -433,7 +393,7 @@ namespace {
 // standard input and output. With CONSOLE=NO the door draws nothing there and
 // never changes the terminal's mode, during the call or after it.
 TEST_F(BoardFamilies, ConsoleNoLeavesTheBoardsTerminalAlone) {
-  Loopback board;
+  Listener board;
   const auto [client, boardSide] = board.ConnectCaller();
   ASSERT_GE(boardSide, 0);
   WriteBytes(dir_ / "DOOR32.SYS", Door32Sys(2, kDoorSocket));
