@@ -2,11 +2,10 @@
 // whole message is refused; a message that is taken encodes back to the same
 // kind, an info's fields hold no control bytes, a screen's cursor is on the
 // screen, and encoding what was decoded and decoding it again gives the same.
-#include "platform/watch_protocol.h"
-
 #include <string>
 
 #include "fuzz_check.h"
+#include "platform/watch_protocol.h"
 
 namespace {
 
