@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "caller_walk.h"
 #include "door_files.h"
 #include "loopback_listener.h"
 #include "pty_harness.h"
@@ -48,50 +49,6 @@ class Handoff : public ::testing::Test {
     return options;
   }
 
-  // Plays the caller through one Horse Shoe reading, answering every prompt as
-  // it comes, up to the question whether to ask another.
-  static void PlayOneReading(PtySession& door) {
-    struct Prompt {
-      const char* text;
-      const char* answer;
-    };
-    const Prompt prompts[] = {
-        {"Would you like to turn ANSI on for this program only? (Y/n): ", "\r"},
-        {"Press any key to continue: ", "\r"},
-        {"HELP for other commands.", ""},  // the question prompt follows
-        {"Your Choice (Q to Quit): ", "1\r"},
-        {"Would you like to use the full deck, including the minor arcana? (Y/n): ", "\r"},
-        {"Choose your signifier (Q to Quit): ", "9\r"},
-        {"Do you wish to display each card in ANSI? (Y/n/Q to Quit): ", "n\r"},
-    };
-    const std::string done = "Press any key to ask another question, or press Q to Quit now: ";
-    for (int steps = 0; steps < 60; ++steps) {
-      // The earliest prompt after the last one answered.
-      std::size_t first = std::string::npos;
-      const Prompt* next = nullptr;
-      std::string since;
-      const auto deadline = std::chrono::steady_clock::now() + kPatience;
-      while (next == nullptr && std::chrono::steady_clock::now() < deadline) {
-        door.Collect(Millis(20));
-        since = door.LineSinceMatch();
-        if (since.find(done) != std::string::npos) return;
-        for (const Prompt& prompt : prompts) {
-          const std::size_t at = since.find(prompt.text);
-          if (at < first) first = at, next = &prompt;
-        }
-      }
-      ASSERT_NE(next, nullptr) << "no prompt came; last text: " << StripAnsi(since);
-      ASSERT_TRUE(door.WaitLine(next->text));
-      if (*next->answer != '\0') {
-        door.SendLine(next->answer);
-      } else {
-        ASSERT_TRUE(door.WaitLine(": "));
-        door.SendLine("Will my garden grow this spring?\r");
-      }
-    }
-    FAIL() << "the reading did not end";
-  }
-
   // The caller hangs up after the reading: exit 7, one carrier line in the
   // error log, the question in the log of questions.
   void ExpectHangUpEndsAfterTheReading(PtySession& door) {
@@ -123,7 +80,7 @@ TEST_F(Handoff, Door32BoardPassesTheSocketDescriptor) {
   door.UseLineDescriptor(caller);
   ASSERT_TRUE(door.Start(VEILCARD_BINARY, {"VEILCARD.CFG"}));
   ::close(boardSide);  // the board keeps no copy open
-  ASSERT_NO_FATAL_FAILURE(PlayOneReading(door));
+  ASSERT_NO_FATAL_FAILURE(PlayOneReading({door}));
   ASSERT_TRUE(door.WaitScreen(" ANN LEE (REMOTE)"));
   ASSERT_NO_FATAL_FAILURE(ExpectHangUpEndsAfterTheReading(door));
 }
@@ -140,7 +97,7 @@ TEST_F(Handoff, SocketOptionOverridesTheDropFilesPort) {
   door.UseLineDescriptor(caller);
   ASSERT_TRUE(door.Start(VEILCARD_BINARY, {"VEILCARD.CFG", "--socket", "5"}));
   ::close(boardSide);
-  ASSERT_NO_FATAL_FAILURE(PlayOneReading(door));
+  ASSERT_NO_FATAL_FAILURE(PlayOneReading({door}));
   ASSERT_NO_FATAL_FAILURE(ExpectHangUpEndsAfterTheReading(door));
 }
 
@@ -155,7 +112,7 @@ TEST_F(Handoff, ConnectOptionReachesTheBoardsPort) {
   const int relay = board.Accept();
   ASSERT_GE(relay, 0);
   door.UseLineDescriptor(relay);
-  ASSERT_NO_FATAL_FAILURE(PlayOneReading(door));
+  ASSERT_NO_FATAL_FAILURE(PlayOneReading({door}));
   ASSERT_NO_FATAL_FAILURE(ExpectHangUpEndsAfterTheReading(door));
 }
 

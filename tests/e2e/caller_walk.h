@@ -1,0 +1,77 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+#include "caller_run_fixture.h"
+#include "door_files.h"
+#include "pty_harness.h"
+
+namespace e2e {
+
+inline constexpr const char* kQuestion = "Will my garden grow this spring?";
+
+// The caller's side of the door: the line (a pty or socket) or, for a door on
+// standard I/O, the console pty.
+struct Caller {
+  PtySession& door;
+  bool onConsole = false;
+
+  bool Wait(std::string_view text) {
+    return onConsole ? door.WaitConsole(text) : door.WaitLine(text);
+  }
+  void Send(std::string_view bytes) {
+    if (onConsole) {
+      door.SendConsole(bytes);
+    } else {
+      door.SendLine(bytes);
+    }
+  }
+  std::string Since() const { return onConsole ? door.ConsoleSinceMatch() : door.LineSinceMatch(); }
+  const std::string& Output() const { return onConsole ? door.ConsoleOutput() : door.LineOutput(); }
+};
+
+// Plays one Horse Shoe reading, answering every prompt as it comes, up to the
+// question whether to ask another. The question is typed as given (keys and
+// all), so a caller can correct it on the way.
+inline void PlayOneReading(Caller caller, const std::string& typed = kQuestion) {
+  const Prompt prompts[] = {
+      {"Would you like to turn ANSI on for this program only? (Y/n): ", "\r"},
+      {"Press any key to continue: ", "\r"},
+      {"HELP for other commands.", ""},  // the question prompt follows
+      {"Your Choice (Q to Quit): ", "1\r"},
+      {"Would you like to use the full deck, including the minor arcana? (Y/n): ", "\r"},
+      {"Choose your signifier (Q to Quit): ", "9\r"},
+      {"Do you wish to display each card in ANSI? (Y/n/Q to Quit): ", "n\r"},
+  };
+  const std::string done = "Press any key to ask another question, or press Q to Quit now: ";
+  for (int steps = 0; steps < 60; ++steps) {
+    std::size_t first = std::string::npos;
+    const Prompt* next = nullptr;
+    std::string since;
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (next == nullptr && std::chrono::steady_clock::now() < deadline) {
+      caller.door.Collect(Millis(20));
+      since = caller.Since();
+      if (since.find(done) != std::string::npos) return;
+      for (const Prompt& prompt : prompts) {
+        const std::size_t at = since.find(prompt.text);
+        if (at < first) first = at, next = &prompt;
+      }
+    }
+    ASSERT_NE(next, nullptr) << "no prompt came; last text: " << StripAnsi(since);
+    ASSERT_TRUE(caller.Wait(next->text));
+    if (!next->answer.empty()) {
+      caller.Send(next->answer);
+    } else {
+      ASSERT_TRUE(caller.Wait(": "));
+      caller.Send(typed + "\r");
+    }
+  }
+  FAIL() << "the reading did not end";
+}
+
+}  // namespace e2e
