@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "reading/card_texts.h"
+
 namespace reading {
 
 // The contents of one layout file.
@@ -24,6 +26,12 @@ struct LayoutDefinition {
 inline constexpr int kCelticCross = 5;
 constexpr bool IsCelticCross(int layoutNumber) {
   return layoutNumber == kCelticCross;
+}
+
+// The deck a layout deals from unless the caller chooses: the Horse Shoe
+// (layout 1) deals the major arcana only, every other layout the whole deck.
+constexpr int DefaultDeckSize(int layoutNumber) {
+  return layoutNumber == 1 ? kMajorArcana : kCardCount;
 }
 
 }  // namespace reading

@@ -111,7 +111,7 @@ void ChooseLayout(door::DoorState& door, SessionState& session) {
     if (number < 1 || number > 5) continue;
     session.layoutNumber = static_cast<int>(number);
     session.layoutFileName = LayoutFileName(session.layoutNumber);
-    session.deckSize = number == 1 ? kMajorArcana : kCardCount;
+    session.deckSize = DefaultDeckSize(session.layoutNumber);
     CountLayoutChoice(session, session.layoutNumber);
     if (IsCelticCross(session.layoutNumber)) session.deckSize = AskDeckSize(door);
     break;

@@ -11,6 +11,7 @@
 #include "door/text.h"
 #include "reading/card_texts.h"
 #include "reading/deal_layout.h"
+#include "reading/door_identity.h"
 #include "reading/layout_definition.h"
 #include "reading/layout_file.h"
 #include "reading/layout_screen.h"
@@ -56,8 +57,8 @@ class SampleReadingTest : public testing::ReadingTest, public ::testing::WithPar
 TEST_P(SampleReadingTest, DealsEveryPositionIntoItsBoxWithoutDisturbingTheFrame) {
   const int number = GetParam();
   session.layoutNumber = number;
-  session.layoutFileName = "AUGURY.CL" + std::to_string(number);
-  session.deckSize = number == 1 ? 22 : 78;
+  session.layoutFileName = LayoutFileName(number);
+  session.deckSize = DefaultDeckSize(number);
   session.signifierCard = 33;
   session.cardsInAnsi = true;
   session.question = "Will the summer bring a new home?";
