@@ -5,17 +5,14 @@
 #include <vector>
 
 #include "door/command_line.h"
-#include "door/door_init.h"
 #include "door/door_state.h"
-#include "door/error_report.h"
 #include "door/run_door.h"
 #include "door/watch_listing.h"
 #include "platform/linux_platform.h"
 #include "platform/linux_system_probe.h"
 #include "platform/watch_viewer.h"
-#include "reading/data_files.h"
 #include "reading/door_identity.h"
-#include "reading/program_flow.h"
+#include "reading/door_run.h"
 #include "reading/reading_check.h"
 #include "reading/session_state.h"
 
@@ -64,23 +61,12 @@ int Run(int argc, char** argv) {
   door::DoorState door(machine);
   reading::NameTheDoor(door);
   reading::SessionState session;
+  // Boards that write BBSDEV.DRP name it in the environment.
+  if (const char* drop = std::getenv("BBSDEV_DRP")) door.bbsdevDropFile = drop;
   return door::RunDoor(door, [&] {
-    // A bad option is error 1 wherever the door is started; like a start in the
-    // wrong directory, it creates no file.
-    if (!line.fault.empty()) {
-      door::ErrorReportOutsideDoorDirectory(
-          door, 1,
-          door::DetailedErrorMessage(door::KitError::FileSharingTimeout, "DoorInit SUB.",
-                                     line.fault + "."));
-    }
-    // A door started outside its directory ends before it creates any file there.
-    reading::CheckDataFiles(door);
-    machine.OpenWatchPoint();
-    door.lineHandoff = line.line;
-    // Boards that write BBSDEV.DRP name it in the environment.
-    if (const char* drop = std::getenv("BBSDEV_DRP")) door.bbsdevDropFile = drop;
-    door::DoorInit(door, line.text);
-    reading::RunProgram(door, session);
+    // The watch socket is a file in the door directory: made once it is known
+    // to be one.
+    reading::RunReadingDoor(door, session, line, [&] { machine.OpenWatchPoint(); });
   });
 }
 

@@ -90,6 +90,12 @@ int AskDeckSize(door::DoorState& door) {
 
 }  // namespace
 
+void SelectLayout(SessionState& session, int number) {
+  session.layoutNumber = number;
+  session.layoutFileName = LayoutFileName(number);
+  session.deckSize = DefaultDeckSize(number);
+}
+
 long MenuNumber(std::string_view answer) {
   return door::RoundHalfEven(door::ReadNumber(answer));
 }
@@ -109,9 +115,7 @@ void ChooseLayout(door::DoorState& door, SessionState& session) {
     }
     const long number = MenuNumber(answer);
     if (number < 1 || number > 5) continue;
-    session.layoutNumber = static_cast<int>(number);
-    session.layoutFileName = LayoutFileName(session.layoutNumber);
-    session.deckSize = DefaultDeckSize(session.layoutNumber);
+    SelectLayout(session, static_cast<int>(number));
     CountLayoutChoice(session, session.layoutNumber);
     if (IsCelticCross(session.layoutNumber)) session.deckSize = AskDeckSize(door);
     break;

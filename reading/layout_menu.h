@@ -11,6 +11,9 @@ namespace reading {
 // rounded half to even.
 long MenuNumber(std::string_view answer);
 
+// A reading of layout number (1 to 5): its file and its default deck.
+void SelectLayout(SessionState& session, int number);
+
 // The whole choice before a deal: layout (and deck), signifier, display, then
 // the layout screen.
 void LayoutMenu(door::DoorState& door, SessionState& session);

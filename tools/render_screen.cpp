@@ -19,8 +19,8 @@
 #include "reading/card_texts.h"
 #include "reading/deal_layout.h"
 #include "reading/door_identity.h"
-#include "reading/layout_definition.h"
 #include "reading/layout_file.h"
+#include "reading/layout_menu.h"
 #include "reading/layout_screen.h"
 #include "reading/session_state.h"
 
@@ -61,9 +61,7 @@ int main(int argc, char** argv) {
 
   reading::SessionState session;
   session.question = "Will I find a new job before the summer?";
-  session.layoutNumber = layoutNumber;
-  session.layoutFileName = reading::LayoutFileName(layoutNumber);
-  session.deckSize = reading::DefaultDeckSize(layoutNumber);
+  reading::SelectLayout(session, layoutNumber);
   session.signifierCard = 33;
   session.cardsInAnsi = true;
   for (int i = 0; i < keys; ++i) io.QueueLocalKey("\r");

@@ -11,14 +11,13 @@
 #include <string>
 #include <string_view>
 
+#include "door/command_line.h"
 #include "door/door_exit.h"
-#include "door/door_init.h"
 #include "door/door_state.h"
 #include "e2e/door_files.h"
 #include "platform/test_platform.h"
-#include "reading/data_files.h"
 #include "reading/door_identity.h"
-#include "reading/program_flow.h"
+#include "reading/door_run.h"
 #include "reading/session_state.h"
 #include "support/test_support.h"
 
@@ -100,11 +99,9 @@ TEST_P(RecordedSessionTest, SendsTheRecordedBytes) {
   door::DoorState door(io);
   NameTheDoor(door);
   SessionState session;
-  const std::optional<int> code = support::ExitCodeOf([&] {
-    CheckDataFiles(door);
-    door::DoorInit(door, "VEILCARD.CFG");
-    RunProgram(door, session);
-  });
+  const char* const words[] = {"veilcard", "VEILCARD.CFG"};
+  const door::CommandLine line = door::ParseCommandLine(2, words);
+  const std::optional<int> code = support::ExitCodeOf([&] { RunReadingDoor(door, session, line); });
   ASSERT_EQ(code, 0);
 
   const std::string played = "== line\n" + io.lineOutput + "\n== local\n" + io.localOutput +

@@ -11,9 +11,9 @@
 #include "door/text.h"
 #include "reading/card_texts.h"
 #include "reading/deal_layout.h"
-#include "reading/door_identity.h"
 #include "reading/layout_definition.h"
 #include "reading/layout_file.h"
+#include "reading/layout_menu.h"
 #include "reading/layout_screen.h"
 #include "reading_fixture.h"
 
@@ -56,9 +56,7 @@ class SampleReadingTest : public testing::ReadingTest, public ::testing::WithPar
 
 TEST_P(SampleReadingTest, DealsEveryPositionIntoItsBoxWithoutDisturbingTheFrame) {
   const int number = GetParam();
-  session.layoutNumber = number;
-  session.layoutFileName = LayoutFileName(number);
-  session.deckSize = DefaultDeckSize(number);
+  SelectLayout(session, number);
   session.signifierCard = 33;
   session.cardsInAnsi = true;
   session.question = "Will the summer bring a new home?";

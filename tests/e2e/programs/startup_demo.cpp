@@ -5,11 +5,11 @@
 
 #include "door/command_line.h"
 #include "door/door_exit.h"
-#include "door/door_init.h"
+#include "door/door_start.h"
 #include "door/door_state.h"
-#include "door/error_report.h"
 #include "door/line_input.h"
 #include "door/output.h"
+#include "door/run_door.h"
 #include "platform/linux_platform.h"
 #include "reading/door_identity.h"
 
@@ -28,19 +28,14 @@ int Run(int argc, char** argv) {
   platform::LinuxPlatform machine;
   door::DoorState door(machine);
   reading::NameTheDoor(door);
-  try {
-    if (!line.fault.empty())
-      door::DetailedErrorReport(door, door::KitError::FileSharingTimeout, "DoorInit SUB.",
-                                line.fault + ".");
-    door.lineHandoff = line.line;
-    door::DoorInit(door, line.text);
+  return door::RunDoor(door, [&] {
+    door::RefuseBadOptions(door, line);
+    door::StartFromCommandLine(door, line);
     door::ColorPrint(door, Colour::LightGrey, Newline::Yes,
                      "Welcome, " + door.CallerName + (door.AnsiMode ? " (ANSI)" : ""));
     door::LineInput(door, {.maxLength = 1, .promptText = "Press Enter to end: "});
     door::DoorExit(door, 0);
-  } catch (const door::ExitRequest& request) {
-    return request.code;
-  }
+  });
 }
 
 }  // namespace
