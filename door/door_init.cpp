@@ -22,11 +22,11 @@ namespace door {
 namespace {
 
 void SetDefaults(DoorState& door) {
-  door.IdleLimit = 300;
+  door.IdleLimit = kDefaultIdleLimit;
   door.SessionStart = ClockNow(door);
   door.SessionEnd = 0;
-  door.CurFore = 7;
-  door.CurBack = 0;
+  door.CurFore = kDefaultFore;
+  door.CurBack = kDefaultBack;
 }
 
 // The configuration file the start names; local starts search for it.

@@ -13,6 +13,12 @@
 
 namespace door {
 
+// What a door starts with before its configuration says otherwise: five
+// minutes without a key, light grey on black.
+inline constexpr std::int32_t kDefaultIdleLimit = 300;
+inline constexpr int kDefaultFore = 7;
+inline constexpr int kDefaultBack = 0;
+
 // The door kit's one record for the run: who the caller is, how the line is set
 // up, the session's limits and the state of the session watch. Every door-kit
 // routine takes it by reference; nothing of it lives in globals.
@@ -49,7 +55,7 @@ struct DoorState {
   std::int32_t SessionStart = 0;
   std::int32_t SessionEnd = 0;
   std::int32_t TimeLeft = 0;
-  std::int32_t IdleLimit = 300;
+  std::int32_t IdleLimit = kDefaultIdleLimit;
   bool TimeCheckOff = false;
 
   // Session watch.
@@ -57,8 +63,8 @@ struct DoorState {
   std::int32_t BellTime = 0;
   std::int32_t ShownMinutes = -1;
 
-  int CurFore = 7;
-  int CurBack = 0;
+  int CurFore = kDefaultFore;
+  int CurBack = kDefaultBack;
 
   // Stacked answers and carried-over word-wrap text for the next LineInput.
   std::string typeAhead;

@@ -17,17 +17,6 @@ namespace {
 // After a hang-up signal a write waits at most this long in all.
 constexpr std::int64_t kAfterHangUpMillis = 100;
 
-ssize_t WriteNonBlocking(int fd, std::string_view bytes) {
-  const int flags = fcntl(fd, F_GETFL);
-  const bool toggle = flags >= 0 && (flags & O_NONBLOCK) == 0;
-  if (toggle) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
-  const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-  const int error = errno;
-  if (toggle) fcntl(fd, F_SETFL, flags);
-  errno = error;
-  return written;
-}
-
 }  // namespace
 
 WriteEnd WriteWithin(int fd, std::string_view& bytes, std::int64_t deadline) {
@@ -57,6 +46,17 @@ WriteEnd WriteWithin(int fd, std::string_view& bytes, std::int64_t deadline) {
 bool WritableNow(int fd) {
   pollfd p{fd, POLLOUT, 0};
   return poll(&p, 1, 0) > 0 && (p.revents & POLLOUT) != 0;
+}
+
+ssize_t WriteNonBlocking(int fd, std::string_view bytes) {
+  const int flags = fcntl(fd, F_GETFL);
+  const bool toggle = flags >= 0 && (flags & O_NONBLOCK) == 0;
+  if (toggle) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+  const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+  const int error = errno;
+  if (toggle) fcntl(fd, F_SETFL, flags);
+  errno = error;
+  return written;
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string_view>
 
@@ -22,6 +24,10 @@ enum class WriteEnd {
 // with whoever passed it down. Once the board has signalled a hang-up, the
 // wait is cut to a moment, so that the door can end within a second.
 WriteEnd WriteWithin(int fd, std::string_view& bytes, std::int64_t deadline);
+
+// One write that never waits: the descriptor is non-blocking for this write
+// alone, its flags being shared with whoever passed it down. As write(2).
+ssize_t WriteNonBlocking(int fd, std::string_view bytes);
 
 // True when fd would take some bytes now.
 bool WritableNow(int fd);

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/bounded_write.h"
 #include "platform/linux_clock.h"
 #include "platform/linux_signals.h"
 #include "platform/linux_termios.h"
@@ -367,14 +368,7 @@ void LinuxLine::Send(std::string_view bytes) {
 // descriptor shared with the board is non-blocking only for the write itself.
 ssize_t LinuxLine::WriteSome(std::string_view bytes) {
   if (isSocket_) return ::send(writeFd_, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-  const int flags = fcntl(writeFd_, F_GETFL);
-  const bool toggle = flags >= 0 && (flags & O_NONBLOCK) == 0;
-  if (toggle) fcntl(writeFd_, F_SETFL, flags | O_NONBLOCK);
-  const ssize_t written = ::write(writeFd_, bytes.data(), bytes.size());
-  const int error = errno;
-  if (toggle) fcntl(writeFd_, F_SETFL, flags);
-  errno = error;
-  return written;
+  return WriteNonBlocking(writeFd_, bytes);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <poll.h>
 
 #include <chrono>
@@ -40,6 +41,23 @@ inline bool CarrierGoneWithin(LinuxLine& line) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return true;
+}
+
+// A send of bytes to a caller who stopped reading gives up at its deadline
+// (300 ms on): the line is then stalled, not hung up, and a later send takes
+// only what fits at once instead of waiting again.
+inline void ExpectSendGivesUpAtItsDeadline(LinuxLine& line, std::size_t bytes) {
+  const std::int64_t start = LinuxMonotonicMillis();
+  line.SetSendDeadline(start + 300);
+  line.Send(std::string(bytes, 'x'));
+  const std::int64_t took = LinuxMonotonicMillis() - start;
+  EXPECT_GE(took, 300);
+  EXPECT_LT(took, 5000);
+  EXPECT_TRUE(line.Stalled());
+  EXPECT_TRUE(line.Carrier());
+  const std::int64_t again = LinuxMonotonicMillis();
+  line.Send(std::string(100'000, 'y'));
+  EXPECT_LT(LinuxMonotonicMillis() - again, 1000);
 }
 
 }  // namespace platform::testing

@@ -22,6 +22,7 @@ namespace platform {
 namespace {
 
 using testing::CarrierGoneWithin;
+using testing::ExpectSendGivesUpAtItsDeadline;
 using testing::kPatienceMillis;
 using testing::ReadBytes;
 
@@ -142,19 +143,7 @@ TEST(LinuxLine, SendIntoADeviceNobodyReadsGivesUpAtItsDeadline) {
   PtyPair pty;
   LinuxLine line;
   ASSERT_TRUE(line.Open(SettingsFor(pty.path())));
-  const std::int64_t start = LinuxMonotonicMillis();
-  line.SetSendDeadline(start + 300);
-  line.Send(std::string(4'000'000, 'x'));
-  const std::int64_t took = LinuxMonotonicMillis() - start;
-  EXPECT_GE(took, 300);
-  EXPECT_LT(took, 5000);
-  // The caller has stopped reading but is still there: stalled, not hung up,
-  // and later sends take only what fits at once instead of waiting again.
-  EXPECT_TRUE(line.Stalled());
-  EXPECT_TRUE(line.Carrier());
-  const std::int64_t again = LinuxMonotonicMillis();
-  line.Send(std::string(100'000, 'y'));
-  EXPECT_LT(LinuxMonotonicMillis() - again, 1000);
+  ExpectSendGivesUpAtItsDeadline(line, 4'000'000);
 }
 
 TEST(LinuxLine, OpenAppliesTheLineSettingsAndQueryPortReadsThem) {

@@ -22,6 +22,7 @@ namespace platform {
 namespace {
 
 using testing::CarrierGoneWithin;
+using testing::ExpectSendGivesUpAtItsDeadline;
 using testing::kPatienceMillis;
 using testing::ReadBytes;
 
@@ -266,14 +267,7 @@ TEST(LinuxSocketLine, SendIntoASocketNobodyReadsGivesUpAtItsDeadline) {
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
   LinuxLine line;
   ASSERT_TRUE(line.Open(SocketSettings(pair[0])));
-  const std::int64_t start = LinuxMonotonicMillis();
-  line.SetSendDeadline(start + 300);
-  line.Send(std::string(8'000'000, 'x'));
-  const std::int64_t took = LinuxMonotonicMillis() - start;
-  EXPECT_GE(took, 300);
-  EXPECT_LT(took, 5000);
-  EXPECT_TRUE(line.Stalled());
-  EXPECT_TRUE(line.Carrier());
+  ExpectSendGivesUpAtItsDeadline(line, 8'000'000);
   line.Close();
   close(pair[0]);
   close(pair[1]);
