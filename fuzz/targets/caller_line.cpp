@@ -1,9 +1,11 @@
 // What goes on the caller's line (EncodeForCaller); the first byte picks
-// UTF-8, ANSI and telnet. Code page 437 goes out as it is, but for a form feed
-// followed by clear-screen-and-home on an ANSI line. UTF-8 goes out well
-// formed: its ASCII is the text's, with a form feed as clear-screen-and-home
-// alone, and each byte of 128 and up is one character beyond ASCII, a glyph of
-// its own. Telnet doubles every 255 and changes nothing else (UTF-8 has none).
+// UTF-8, ANSI, telnet and 7-bit ASCII. Code page 437 goes out as it is, but
+// for a form feed followed by clear-screen-and-home on an ANSI line. UTF-8 goes
+// out well formed: its ASCII is the text's, with a form feed as
+// clear-screen-and-home alone on an ANSI line, and each byte of 128 and up is
+// one character beyond ASCII, a glyph of its own. ASCII goes out 7-bit, each
+// byte of 128 and up as its one-character stand-in. Without ANSI no escape
+// byte is added. Telnet doubles every 255 and changes nothing else.
 #include "door/caller_line.h"
 
 #include <set>
@@ -11,6 +13,7 @@
 
 #include "fuzz_check.h"
 #include "platform/cp437.h"
+#include "platform/cp437_ascii.h"
 
 namespace {
 
@@ -89,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   line.utf8 = (data[0] & 1) != 0;
   line.telnet = (data[0] & 2) != 0;
   const bool ansi = (data[0] & 4) != 0;
+  line.ascii = !line.utf8 && (data[0] & 8) != 0;
   const std::string_view text = fuzz::Bytes(data + 1, size - 1);
   const std::string sent = door::EncodeForCaller(line, ansi, text);
 
@@ -101,10 +105,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!line.utf8) {
     std::string expected;
     for (const char c : text) {
-      expected += c;
+      const auto byte = static_cast<unsigned char>(c);
+      expected += line.ascii && byte >= 128 ? platform::Cp437Ascii(byte) : c;
       if (c == '\f' && ansi) expected += kClearAndHome;
     }
     FUZZ_CHECK(plain == expected);
+    if (line.ascii) {
+      for (const char c : plain) FUZZ_CHECK(static_cast<unsigned char>(c) < 128);
+    }
     return 0;
   }
   FUZZ_CHECK(plain == sent);
@@ -117,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (static_cast<unsigned char>(c) >= 128) {
       ++high;
     } else if (c == '\f') {
-      expectedAscii += kClearAndHome;
+      expectedAscii += ansi ? std::string(kClearAndHome) : std::string(1, c);
     } else {
       expectedAscii += c;
     }
