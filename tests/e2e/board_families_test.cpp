@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "board_run_fixture.h"
 #include "caller_run_fixture.h"
 #include "caller_walk.h"
 #include "door_files.h"
@@ -29,7 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kDoorSocket = 5;  // the descriptor number the door inherits
 const std::string kUtf8Probe = "\r\xc3\xa9\x1b[6n";
 
 // Quits at the question whether to ask another and waits for the end.
@@ -109,55 +110,45 @@ std::string BbsdevDrp(const std::string& comms, const std::string& parameters,
   return file;
 }
 
-class BoardFamilies : public ::testing::Test {
+class BoardFamilies : public BoardRunTest {
  protected:
-  BoardFamilies() { CopySampleFiles(dir_); }
+  BoardFamilies() : BoardRunTest("veilcard-boards") {}
 
   // The sample's configuration with the keys given after it.
   void Configure(const std::string& keys) {
     WriteBytes(dir_ / "VEILCARD.CFG", ReadBytes(dir_ / "VEILCARD.CFG") + keys);
   }
 
-  PtySession::Options Options(std::vector<std::pair<int, int>> inherit = {},
-                              std::vector<std::string> env = {}) const {
-    PtySession::Options options;
-    options.withLine = false;
-    options.workDir = dir_.string();
-    options.inherit = std::move(inherit);
-    options.env = std::move(env);
-    return options;
-  }
-
   std::string AskedQuestion() const { return ReadBytes(dir_ / "AUGURY.Q&A"); }
 
-  support::TempDir temp_{"veilcard-boards"};
-  fs::path dir_ = temp_.path();
+  // Quits at the question whether to ask another: the door ends with code 0
+  // and the question asked is in the log of questions (no key was lost).
+  void ExpectQuitWithTheQuestionLogged(Caller caller) {
+    const auto end = Quit(caller);
+    const std::string& output = caller.Output();
+    ASSERT_TRUE(end.has_value()) << Visible(
+        output.substr(output.size() - std::min<std::size_t>(output.size(), 600)));
+    EXPECT_EQ(end->code, 0);
+    EXPECT_NE(AskedQuestion().find(kQuestion), std::string::npos) << AskedQuestion();
+  }
 };
 
 // A board that writes BBSDEV.DRP and passes the caller's telnet socket: the
 // file's UTF-8 wins without asking the terminal, and the caller's Backspace
 // (DEL) corrects a typo.
 TEST_F(BoardFamilies, BbsdevDrpOnATelnetSocketWithAUtf8Terminal) {
-  Listener board;
-  const auto [client, boardSide] = board.ConnectCaller();
-  ASSERT_GE(boardSide, 0);
   WriteBytes(dir_ / "node1.drp", BbsdevDrp("socket", std::to_string(kDoorSocket), "UTF-8"));
   Configure("DOORFILE=/bbs/node1/door.sys\r\n");  // BBSDEV_DRP wins over it
-  PtySession door(
-      Options({{boardSide, kDoorSocket}}, {"BBSDEV_DRP=" + (dir_ / "node1.drp").string()}));
-  door.UseLineDescriptor(client);
-  ASSERT_TRUE(door.Start(VEILCARD_BINARY, {"VEILCARD.CFG"}));
-  ::close(boardSide);
+  ASSERT_NO_FATAL_FAILURE(StartOnSocket(VEILCARD_BINARY, {"VEILCARD.CFG"},
+                                        {"BBSDEV_DRP=" + (dir_ / "node1.drp").string()}));
+  PtySession& door = *door_;
   ASSERT_NO_FATAL_FAILURE(PlayOneReading({door}, "Will my garden grow this xs\x7f\x7fspring?"));
   const std::string& sent = door.LineOutput();
   EXPECT_EQ(sent.find("\xff\xfb\x01"), 0u) << "telnet offers first";
   EXPECT_EQ(sent.find("\x1b[6n"), std::string::npos) << "the file's character set is taken";
   EXPECT_NE(sent.find("\xe2\x95\x90"), std::string::npos) << "double rules as UTF-8";
   EXPECT_TRUE(AllUtf8(sent));
-  const auto end = Quit({door});
-  ASSERT_TRUE(end.has_value());
-  EXPECT_EQ(end->code, 0);
-  EXPECT_NE(AskedQuestion().find(kQuestion), std::string::npos) << AskedQuestion();
+  ExpectQuitWithTheQuestionLogged({door});
 }
 
 // A board that runs its doors on standard I/O and writes BBSDEV.DRP for an
@@ -166,18 +157,14 @@ TEST_F(BoardFamilies, BbsdevDrpOnATelnetSocketWithAUtf8Terminal) {
 TEST_F(BoardFamilies, BbsdevDrpOnStandardIoWithAnAsciiTerminal) {
   WriteBytes(dir_ / "BBSDEV.DRP", BbsdevDrp("stdio", "", "US-ASCII"));
   Configure("");
-  PtySession door(Options({}, {"BBSDEV_DRP=BBSDEV.DRP"}));
-  const termios before = door.ConsoleMode();
-  ASSERT_TRUE(door.Start(VEILCARD_BINARY, {"VEILCARD.CFG"}));
-  Caller caller{door, true};
+  door_.emplace(Options({}, {"BBSDEV_DRP=BBSDEV.DRP"}));
+  ASSERT_NO_FATAL_FAILURE(Launch(VEILCARD_BINARY, {"VEILCARD.CFG"}));
+  const Caller caller{*door_, true};
   ASSERT_NO_FATAL_FAILURE(PlayOneReading(caller));
-  const auto end = Quit(caller);
-  ASSERT_TRUE(end.has_value());
-  EXPECT_EQ(end->code, 0);
-  EXPECT_TRUE(AllSevenBit(door.ConsoleOutput()));
-  EXPECT_NE(door.ConsoleOutput().find("-----"), std::string::npos) << "double rules as -";
-  EXPECT_NE(AskedQuestion().find(kQuestion), std::string::npos);
-  EXPECT_TRUE(SameMode(door.ConsoleMode(), before));
+  ExpectQuitWithTheQuestionLogged(caller);
+  EXPECT_TRUE(AllSevenBit(door_->ConsoleOutput()));
+  EXPECT_NE(door_->ConsoleOutput().find("-----"), std::string::npos) << "double rules as -";
+  EXPECT_TRUE(SameMode(door_->ConsoleMode(), consoleBefore_));
 }
 
 // Each refused BBSDEV.DRP ends the door with code 2 naming the file, the line
@@ -211,78 +198,56 @@ TEST_F(BoardFamilies, ABadBbsdevDrpIsRefusedWithCodeTwo) {
   }
 }
 
-std::string Door32Sys(int commType, int handle) {
-  return std::to_string(commType) + "\r\n" + std::to_string(handle) +
-         "\r\n38400\r\nCrystal Cave BBS\r\n17\r\nAnn Lee\r\nSeer\r\n20\r\n60\r\n1\r\n1\r\n";
-}
+// Linux boards write comm type 2 with handle -1 for a door on standard I/O. A
+// connect-back board that also writes it names the caller's connection on
+// the command line, and that connection is the caller's line.
+class Door32TwoMinusOne : public BoardFamilies, public ::testing::WithParamInterface<bool> {};
 
-// Linux boards write comm type 2 with handle -1 for a door on standard I/O.
-TEST_F(BoardFamilies, Door32TwoMinusOneIsStandardIo) {
+TEST_P(Door32TwoMinusOne, PlaysAReadingWithTheCaller) {
+  const bool connectBack = GetParam();
   WriteBytes(dir_ / "DOOR32.SYS", Door32Sys(2, -1));
   Configure("DOORFILE=DOOR32.SYS\r\nCHARSET=CP437\r\n");
-  PtySession door(Options());
-  ASSERT_TRUE(door.Start(VEILCARD_BINARY, {"VEILCARD.CFG"}));
-  Caller caller{door, true};
+  if (connectBack) {
+    ASSERT_NO_FATAL_FAILURE(StartConnectingBack(VEILCARD_BINARY, {"VEILCARD.CFG"}));
+  } else {
+    door_.emplace(Options());
+    ASSERT_NO_FATAL_FAILURE(Launch(VEILCARD_BINARY, {"VEILCARD.CFG"}));
+  }
+  const Caller caller{*door_, !connectBack};
   ASSERT_NO_FATAL_FAILURE(PlayOneReading(caller));
-  const auto end = Quit(caller);
-  ASSERT_TRUE(end.has_value());
-  EXPECT_EQ(end->code, 0);
-  EXPECT_NE(AskedQuestion().find(kQuestion), std::string::npos);
+  ExpectQuitWithTheQuestionLogged(caller);
 }
 
-// A connect-back board that also writes DOOR32.SYS "2 / -1": the connection
-// named on the command line is the caller's line.
-TEST_F(BoardFamilies, Door32TwoMinusOneWithConnect) {
-  Listener board;
-  WriteBytes(dir_ / "DOOR32.SYS", Door32Sys(2, -1));
-  Configure("DOORFILE=DOOR32.SYS\r\nCHARSET=CP437\r\n");
-  PtySession door(Options());
-  ASSERT_TRUE(door.Start(VEILCARD_BINARY, {"VEILCARD.CFG", "--connect", board.Address()}));
-  const int relay = board.Accept();
-  ASSERT_GE(relay, 0);
-  door.UseLineDescriptor(relay);
-  ASSERT_NO_FATAL_FAILURE(PlayOneReading({door}));
-  const auto end = Quit({door});
-  ASSERT_TRUE(end.has_value());
-  EXPECT_EQ(end->code, 0);
-  EXPECT_NE(AskedQuestion().find(kQuestion), std::string::npos);
-}
+INSTANTIATE_TEST_SUITE_P(BoardFamilies, Door32TwoMinusOne, ::testing::Bool(), [](const auto& test) {
+  return test.param ? "WithConnect" : "IsStandardIo";
+});
 
 // DEL, the Backspace key of xterm and most telnet and SSH clients, rubs out at
 // a prompt on a pty as on a telnet socket.
 TEST_F(BoardFamilies, DelRubsOutOnAPty) {
   PtySession::Options options = Options();
   options.withLine = true;
-  PtySession door(options);
+  door_.emplace(options);
   WriteBytes(dir_ / "DOOR.SYS", DoorSysFor("GR"));
-  Configure("DOORFILE=DOOR.SYS\r\nCOM1=" + door.LinePath() + "\r\nCHARSET=CP437\r\n");
-  ASSERT_TRUE(door.Start(VEILCARD_BINARY, {"VEILCARD.CFG"}));
-  ASSERT_NO_FATAL_FAILURE(PlayOneReading({door}, "Will my garden grow this xs\x7f\x7fspring?"));
-  const auto end = Quit({door});
-  ASSERT_TRUE(end.has_value()) << Visible(door.LineOutput().substr(door.LineOutput().size() - 600));
-  EXPECT_NE(AskedQuestion().find(kQuestion), std::string::npos) << AskedQuestion();
+  Configure("DOORFILE=DOOR.SYS\r\nCOM1=" + door_->LinePath() + "\r\nCHARSET=CP437\r\n");
+  ASSERT_NO_FATAL_FAILURE(Launch(VEILCARD_BINARY, {"VEILCARD.CFG"}));
+  ASSERT_NO_FATAL_FAILURE(PlayOneReading({*door_}, "Will my garden grow this xs\x7f\x7fspring?"));
+  ExpectQuitWithTheQuestionLogged({*door_});
 }
 
 TEST_F(BoardFamilies, DelRubsOutOnATelnetSocket) {
-  Listener board;
-  const auto [client, boardSide] = board.ConnectCaller();
-  ASSERT_GE(boardSide, 0);
   WriteBytes(dir_ / "DOOR32.SYS", Door32Sys(2, kDoorSocket));
   Configure("DOORFILE=DOOR32.SYS\r\nCHARSET=CP437\r\n");
-  PtySession door(Options({{boardSide, kDoorSocket}}));
-  door.UseLineDescriptor(client);
-  ASSERT_TRUE(door.Start(VEILCARD_BINARY, {"VEILCARD.CFG"}));
-  ::close(boardSide);
-  ASSERT_NO_FATAL_FAILURE(PlayOneReading({door}, "Will my garden grow this xs\x7f\x7fspring?"));
-  EXPECT_EQ(door.LineOutput().find("\xff\xfb\x01"), 0u) << "the door speaks telnet";
-  const auto end = Quit({door});
-  ASSERT_TRUE(end.has_value());
-  EXPECT_NE(AskedQuestion().find(kQuestion), std::string::npos) << AskedQuestion();
+  ASSERT_NO_FATAL_FAILURE(StartOnSocket(VEILCARD_BINARY, {"VEILCARD.CFG"}));
+  ASSERT_NO_FATAL_FAILURE(PlayOneReading({*door_}, "Will my garden grow this xs\x7f\x7fspring?"));
+  EXPECT_EQ(door_->LineOutput().find("\xff\xfb\x01"), 0u) << "the door speaks telnet";
+  ExpectQuitWithTheQuestionLogged({*door_});
 }
 
 // CHARSET=AUTO under DOOR.SYS asks the ANSI caller's terminal: one that puts a
 // two-byte UTF-8 character in one column gets UTF-8, also when its answer
-// takes a second; one that puts it in two gets code page 437.
+// takes a second; one that puts it in two gets code page 437. No part of the
+// terminal's report is read as the caller's keys.
 TEST_F(BoardFamilies, CharsetAutoTellsAUtf8TerminalFromACp437One) {
   struct Case {
     const char* what;
@@ -312,39 +277,22 @@ TEST_F(BoardFamilies, CharsetAutoTellsAUtf8TerminalFromACp437One) {
     const std::string& sent = door.LineOutput();
     EXPECT_EQ(sent.find("\xe2\x95\x90") != std::string::npos, c.utf8) << "rules as UTF-8";
     EXPECT_EQ(sent.find("\xcd\xcd") != std::string::npos, !c.utf8) << "rules as code page 437";
-    const auto end = Quit({door});
-    ASSERT_TRUE(end.has_value());
-    EXPECT_EQ(end->code, 0);
-    EXPECT_NE(AskedQuestion().find(kQuestion), std::string::npos) << "no report read as keys";
+    ExpectQuitWithTheQuestionLogged({door});
   }
 }
-
-}  // namespace
-}  // namespace e2e
-
-namespace e2e {
-namespace {
 
 // A board started in a terminal passes the door its socket but leaves it its
 // standard input and output. With CONSOLE=NO the door draws nothing there and
 // never changes the terminal's mode, during the call or after it.
 TEST_F(BoardFamilies, ConsoleNoLeavesTheBoardsTerminalAlone) {
-  Listener board;
-  const auto [client, boardSide] = board.ConnectCaller();
-  ASSERT_GE(boardSide, 0);
   WriteBytes(dir_ / "DOOR32.SYS", Door32Sys(2, kDoorSocket));
   Configure("DOORFILE=DOOR32.SYS\r\nCONSOLE=NO\r\n");
-  PtySession door(Options({{boardSide, kDoorSocket}}));
-  door.UseLineDescriptor(client);
-  const termios before = door.ConsoleMode();
-  ASSERT_TRUE(door.Start(VEILCARD_BINARY, {"VEILCARD.CFG"}));
-  ::close(boardSide);
+  ASSERT_NO_FATAL_FAILURE(StartOnSocket(VEILCARD_BINARY, {"VEILCARD.CFG"}));
+  PtySession& door = *door_;
   ASSERT_NO_FATAL_FAILURE(PlayOneReading({door}));
-  EXPECT_TRUE(SameMode(door.ConsoleMode(), before)) << "the terminal stays as it was";
-  const auto end = Quit({door});
-  ASSERT_TRUE(end.has_value());
-  EXPECT_EQ(end->code, 0);
-  EXPECT_TRUE(SameMode(door.ConsoleMode(), before));
+  EXPECT_TRUE(SameMode(door.ConsoleMode(), consoleBefore_)) << "the terminal stays as it was";
+  ExpectQuitWithTheQuestionLogged({door});
+  EXPECT_TRUE(SameMode(door.ConsoleMode(), consoleBefore_));
   EXPECT_EQ(door.ConsoleOutput(), "") << "nothing drawn on the board's terminal";
 }
 

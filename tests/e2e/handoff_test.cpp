@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "board_run_fixture.h"
 #include "caller_walk.h"
 #include "door_files.h"
 #include "loopback_listener.h"
@@ -24,29 +25,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kDoorSocket = 5;  // the descriptor number the door inherits
 const std::string kDemo = std::string(VEILCARD_BUILD_DIR) + "/startup_demo";
 
-std::string Door32Sys(int commType, int handle) {
-  return std::to_string(commType) + "\r\n" + std::to_string(handle) +
-         "\r\n38400\r\nCrystal Cave BBS\r\n17\r\nAnn Lee\r\nSeer\r\n20\r\n60\r\n1\r\n1\r\n";
-}
-
-class Handoff : public ::testing::Test {
+class Handoff : public BoardRunTest {
  protected:
-  Handoff() { CopySampleFiles(dir_); }
+  Handoff() : BoardRunTest("veilcard-handoff") {}
 
   void WriteConfig(const std::string& doorFile, const std::string& more = "") {
     WriteBytes(dir_ / "VEILCARD.CFG",
                "SYSOPF=Sam\r\nSYSOPL=Sysop\r\nDOORFILE=" + doorFile + "\r\nKBTIME=5\r\n" + more);
-  }
-
-  PtySession::Options Options(std::vector<std::pair<int, int>> inherit = {}) const {
-    PtySession::Options options;
-    options.withLine = false;
-    options.workDir = dir_.string();
-    options.inherit = std::move(inherit);
-    return options;
   }
 
   // The caller hangs up after the reading: exit 7, one carrier line in the
@@ -60,68 +47,47 @@ class Handoff : public ::testing::Test {
     const std::string log = ReadBytes(dir_ / "AUGURY.ERR");
     EXPECT_TRUE(log.ends_with(" ANN LEE has dropped carrier!\r\n")) << log;
     EXPECT_EQ(log.find("\r\n"), log.size() - 2) << log;  // one line
-    EXPECT_NE(ReadBytes(dir_ / "AUGURY.Q&A").find("Will my garden grow this spring?"),
-              std::string::npos);
+    EXPECT_NE(ReadBytes(dir_ / "AUGURY.Q&A").find(kQuestion), std::string::npos);
   }
-
-  support::TempDir temp_{"veilcard-handoff"};
-  fs::path dir_ = temp_.path();
 };
 
 // A DOOR32 board accepts the caller's connection, writes comm type 2 with the
 // socket's number and starts the door with that socket inherited.
 TEST_F(Handoff, Door32BoardPassesTheSocketDescriptor) {
-  Listener board;
-  const auto [caller, boardSide] = board.ConnectCaller();
-  ASSERT_GE(boardSide, 0);
   WriteBytes(dir_ / "door32.sys", Door32Sys(2, kDoorSocket));
   WriteConfig("door32.sys");
-  PtySession door(Options({{boardSide, kDoorSocket}}));
-  door.UseLineDescriptor(caller);
-  ASSERT_TRUE(door.Start(VEILCARD_BINARY, {"VEILCARD.CFG"}));
-  ::close(boardSide);  // the board keeps no copy open
-  ASSERT_NO_FATAL_FAILURE(PlayOneReading({door}));
-  ASSERT_TRUE(door.WaitScreen(" ANN LEE (REMOTE)"));
-  ASSERT_NO_FATAL_FAILURE(ExpectHangUpEndsAfterTheReading(door));
+  ASSERT_NO_FATAL_FAILURE(StartOnSocket(VEILCARD_BINARY, {"VEILCARD.CFG"}));
+  ASSERT_NO_FATAL_FAILURE(PlayOneReading({*door_}));
+  ASSERT_TRUE(door_->WaitScreen(" ANN LEE (REMOTE)"));
+  ASSERT_NO_FATAL_FAILURE(ExpectHangUpEndsAfterTheReading(*door_));
 }
 
 // A board that passes the socket number on the command line; its DOOR.SYS
 // still says COM1, which is no line here.
 TEST_F(Handoff, SocketOptionOverridesTheDropFilesPort) {
-  Listener board;
-  const auto [caller, boardSide] = board.ConnectCaller();
-  ASSERT_GE(boardSide, 0);
   WriteBytes(dir_ / "DOOR.SYS", DoorSysFor("GR"));
   WriteConfig("DOOR.SYS", "COM1=/dev/null\r\n");
-  PtySession door(Options({{boardSide, kDoorSocket}}));
-  door.UseLineDescriptor(caller);
-  ASSERT_TRUE(door.Start(VEILCARD_BINARY, {"VEILCARD.CFG", "--socket", "5"}));
-  ::close(boardSide);
-  ASSERT_NO_FATAL_FAILURE(PlayOneReading({door}));
-  ASSERT_NO_FATAL_FAILURE(ExpectHangUpEndsAfterTheReading(door));
+  ASSERT_NO_FATAL_FAILURE(
+      StartOnSocket(VEILCARD_BINARY, {"VEILCARD.CFG", "--socket", std::to_string(kDoorSocket)}));
+  ASSERT_NO_FATAL_FAILURE(PlayOneReading({*door_}));
+  ASSERT_NO_FATAL_FAILURE(ExpectHangUpEndsAfterTheReading(*door_));
 }
 
 // A board with a connect-back port: the door connects to it and the board
 // relays the caller, so the test's accepted connection is the caller's side.
 TEST_F(Handoff, ConnectOptionReachesTheBoardsPort) {
-  Listener board;
   WriteBytes(dir_ / "DOOR.SYS", DoorSysFor("GR"));
   WriteConfig("DOOR.SYS");
-  PtySession door(Options());
-  ASSERT_TRUE(door.Start(VEILCARD_BINARY, {"VEILCARD.CFG", "--connect", board.Address()}));
-  const int relay = board.Accept();
-  ASSERT_GE(relay, 0);
-  door.UseLineDescriptor(relay);
-  ASSERT_NO_FATAL_FAILURE(PlayOneReading({door}));
-  ASSERT_NO_FATAL_FAILURE(ExpectHangUpEndsAfterTheReading(door));
+  ASSERT_NO_FATAL_FAILURE(StartConnectingBack(VEILCARD_BINARY, {"VEILCARD.CFG"}));
+  ASSERT_NO_FATAL_FAILURE(PlayOneReading({*door_}));
+  ASSERT_NO_FATAL_FAILURE(ExpectHangUpEndsAfterTheReading(*door_));
 }
 
 // Nobody listens: the door tries for a few seconds, then error 1 names the
 // address and the reason; the statistics file is not touched.
 TEST_F(Handoff, ConnectToAPortNobodyListensOnIsErrorOne) {
-  Listener board;
-  const std::string address = board.Address();
-  board.Close();
+  const std::string address = board_.Address();
+  board_.Close();
   WriteBytes(dir_ / "DOOR.SYS", DoorSysFor("GR"));
   WriteConfig("DOOR.SYS");
   PtySession door(Options());
@@ -140,17 +106,11 @@ TEST_F(Handoff, ConnectToAPortNobodyListensOnIsErrorOne) {
 
 // The idle limit ends a silent caller on a socket as on any line.
 TEST_F(Handoff, IdleLimitOnASocket) {
-  Listener board;
-  const auto [caller, boardSide] = board.ConnectCaller();
-  ASSERT_GE(boardSide, 0);
   WriteBytes(dir_ / "DOOR32.SYS", Door32Sys(2, kDoorSocket));
   WriteBytes(dir_ / "VEILCARD.CFG", "DOORFILE=DOOR32.SYS\r\nKBTIME=0.05\r\n");  // 3 seconds
-  PtySession door(Options({{boardSide, kDoorSocket}}));
-  door.UseLineDescriptor(caller);
-  ASSERT_TRUE(door.Start(kDemo, {"VEILCARD.CFG"}));
-  ::close(boardSide);
-  ASSERT_TRUE(door.WaitLine("Press Enter to end: "));
-  const auto end = door.WaitExit();
+  ASSERT_NO_FATAL_FAILURE(StartOnSocket(kDemo, {"VEILCARD.CFG"}));
+  ASSERT_TRUE(door_->WaitLine("Press Enter to end: "));
+  const auto end = door_->WaitExit();
   ASSERT_TRUE(end.has_value());
   EXPECT_EQ(end->code, 3);
   EXPECT_NE(ReadBytes(dir_ / "AUGURY.ERR").find("ANN LEE ran out of time."), std::string::npos);
