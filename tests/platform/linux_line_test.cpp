@@ -23,8 +23,9 @@ namespace {
 
 using testing::CarrierGoneWithin;
 using testing::ExpectSendGivesUpAtItsDeadline;
-using testing::kPatienceMillis;
+using testing::Listener;
 using testing::ReadBytes;
+using testing::ReadFarEndUntil;
 
 // A pseudo-terminal pair: the test plays the caller's modem on the master; the
 // door opens the slave by its path like a serial device.
@@ -45,19 +46,7 @@ class PtyPair {
   const std::string& path() const { return path_; }
 
   // Reads from the master until `want` has arrived (or patience runs out).
-  std::string ReadUntil(const std::string& want) {
-    std::string got;
-    const std::int64_t end = LinuxMonotonicMillis() + kPatienceMillis;
-    while (got.find(want) == std::string::npos && LinuxMonotonicMillis() < end) {
-      pollfd p{master_, POLLIN, 0};
-      if (poll(&p, 1, 100) <= 0) continue;
-      char buffer[256];
-      const ssize_t n = read(master_, buffer, sizeof buffer);
-      if (n <= 0) break;
-      got.append(buffer, static_cast<std::size_t>(n));
-    }
-    return got;
-  }
+  std::string ReadUntil(const std::string& want) { return ReadFarEndUntil(master_, want); }
 
  private:
   int master_ = -1;
@@ -238,20 +227,9 @@ TEST(LinuxLine, StandardIoLineEchoesAndSeesHangUp) {
     _exit(code);
   }
   std::string got;
-  const std::int64_t end = LinuxMonotonicMillis() + kPatienceMillis;
-  auto readUntil = [&](const std::string& want) {
-    while (got.find(want) == std::string::npos && LinuxMonotonicMillis() < end) {
-      pollfd p{master, POLLIN, 0};
-      if (poll(&p, 1, 100) <= 0) continue;
-      char buffer[64];
-      const ssize_t n = read(master, buffer, sizeof buffer);
-      if (n <= 0) break;
-      got.append(buffer, static_cast<std::size_t>(n));
-    }
-  };
-  readUntil("ready");
+  ReadFarEndUntil(master, got, "ready");
   ASSERT_EQ(write(master, "q", 1), 1);
-  readUntil("<q>");
+  ReadFarEndUntil(master, got, "<q>");
   EXPECT_EQ(got, "ready<q>");  // raw mode: no echo of the q by the terminal
   close(master);
   int status = 0;
@@ -262,20 +240,10 @@ TEST(LinuxLine, StandardIoLineEchoesAndSeesHangUp) {
 
 // A TCP connection over the loopback: the two connected ends.
 std::pair<int, int> LoopbackConnection() {
-  const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-      listen(listener, 1) != 0 ||
-      getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
-    return {-1, -1};
-  const int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return {-1, -1};
-  const int server = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-  close(listener);
-  return {server, client};
+  const Listener listener;
+  const int client = listener.ok ? listener.Connect() : -1;
+  if (client < 0) return {-1, -1};
+  return {listener.Accept(), client};
 }
 
 // Standard I/O handed over as each kind of descriptor: only a TCP socket counts

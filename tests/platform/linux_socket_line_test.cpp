@@ -23,8 +23,9 @@ namespace {
 
 using testing::CarrierGoneWithin;
 using testing::ExpectSendGivesUpAtItsDeadline;
-using testing::kPatienceMillis;
+using testing::Listener;
 using testing::ReadBytes;
+using testing::ReadFarEndUntil;
 
 LineSettings SocketSettings(int fd) {
   LineSettings settings;
@@ -39,69 +40,44 @@ LineSettings ConnectSettings(const std::string& address) {
   return settings;
 }
 
-std::string ReadFrom(int fd, std::size_t count) {
-  std::string got;
-  const std::int64_t end = LinuxMonotonicMillis() + kPatienceMillis;
-  while (got.size() < count && LinuxMonotonicMillis() < end) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 100) <= 0) continue;
-    char buffer[256];
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n <= 0) break;
-    got.append(buffer, static_cast<std::size_t>(n));
-  }
-  return got;
-}
-
-// A listening TCP socket on the loopback address of the family given.
-struct Listener {
-  explicit Listener(int family = AF_INET) {
-    fd = socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_storage address{};
-    socklen_t length = 0;
-    if (family == AF_INET) {
-      auto* in = reinterpret_cast<sockaddr_in*>(&address);
-      in->sin_family = AF_INET;
-      in->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      length = sizeof *in;
-    } else {
-      auto* in6 = reinterpret_cast<sockaddr_in6*>(&address);
-      in6->sin6_family = AF_INET6;
-      in6->sin6_addr = in6addr_loopback;
-      length = sizeof *in6;
+// A line on one end of a connected Unix stream pair, as on a socket the board
+// left open for the door; the test is the caller at the other end.
+class LinuxSocketLineOnAPair : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends_), 0); }
+  void TearDown() override {
+    line_.Close();
+    for (const int fd : ends_) {
+      if (fd >= 0) close(fd);
     }
-    ok = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
-         listen(fd, 4) == 0 && getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
-    port = ntohs(family == AF_INET ? reinterpret_cast<sockaddr_in*>(&address)->sin_port
-                                   : reinterpret_cast<sockaddr_in6*>(&address)->sin6_port);
   }
-  ~Listener() {
-    if (fd >= 0) close(fd);
+  void OpenLine() { ASSERT_TRUE(line_.Open(SocketSettings(doorEnd()))); }
+  void HangUp() {
+    close(ends_[1]);
+    ends_[1] = -1;
   }
-  int Accept() const { return accept4(fd, nullptr, nullptr, SOCK_CLOEXEC); }
-  int fd = -1;
-  bool ok = false;
-  int port = 0;
+  int doorEnd() const { return ends_[0]; }
+  int callerEnd() const { return ends_[1]; }
+
+  LinuxLine line_;
+
+ private:
+  int ends_[2] = {-1, -1};
 };
 
-TEST(LinuxSocketLine, AnInheritedSocketCarriesBytesUntilTheCallerHangsUp) {
-  int pair[2];
-  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
-  {
-    LinuxLine line;
-    ASSERT_TRUE(line.Open(SocketSettings(pair[0])));
-    line.Send("hello\r\n\xff");
-    EXPECT_EQ(ReadFrom(pair[1], 8), "hello\r\n\xff");
-    ASSERT_EQ(write(pair[1], "ab\r", 3), 3);
-    EXPECT_EQ(ReadBytes(line, 3), "ab\r");
-    EXPECT_TRUE(line.Carrier());
-    close(pair[1]);
-    EXPECT_TRUE(CarrierGoneWithin(line));
-    line.Send("after");  // returns at once, no SIGPIPE
-  }
+TEST_F(LinuxSocketLineOnAPair, AnInheritedSocketCarriesBytesUntilTheCallerHangsUp) {
+  ASSERT_NO_FATAL_FAILURE(OpenLine());
+  line_.Send("hello\r\n\xff");
+  EXPECT_EQ(ReadFarEndUntil(callerEnd(), "hello\r\n\xff"), "hello\r\n\xff");
+  ASSERT_EQ(write(callerEnd(), "ab\r", 3), 3);
+  EXPECT_EQ(ReadBytes(line_, 3), "ab\r");
+  EXPECT_TRUE(line_.Carrier());
+  HangUp();
+  EXPECT_TRUE(CarrierGoneWithin(line_));
+  line_.Send("after");  // returns at once, no SIGPIPE
+  line_.Close();
   // The board's descriptor stays open after the door closes the line.
-  EXPECT_GE(fcntl(pair[0], F_GETFD), 0);
-  close(pair[0]);
+  EXPECT_GE(fcntl(doorEnd(), F_GETFD), 0);
 }
 
 TEST(LinuxSocketLine, ADescriptorOfTheWrongKindIsRefusedWithItsReason) {
@@ -134,7 +110,7 @@ TEST(LinuxSocketLine, ADescriptorOfTheWrongKindIsRefusedWithItsReason) {
   serial.descriptor = slave;  // a terminal the board opened
   EXPECT_TRUE(line.Open(serial));
   line.Send("ok");
-  EXPECT_EQ(ReadFrom(master, 2), "ok");
+  EXPECT_EQ(ReadFarEndUntil(master, "ok"), "ok");
   line.Close();
   EXPECT_GE(fcntl(slave, F_GETFD), 0);
   for (int fd : {pair[0], pair[1], pipeEnds[0], pipeEnds[1], master, slave}) close(fd);
@@ -152,7 +128,7 @@ TEST(LinuxSocketLine, ConnectsToATcpPortAndSeesItClose) {
     const int board = listener.Accept();
     ASSERT_GE(board, 0);
     line.Send("to board");
-    EXPECT_EQ(ReadFrom(board, 8), "to board");
+    EXPECT_EQ(ReadFarEndUntil(board, "to board"), "to board");
     ASSERT_EQ(write(board, "x\r", 2), 2);
     EXPECT_EQ(ReadBytes(line, 2), "x\r");
     close(board);
@@ -225,52 +201,35 @@ TEST(LinuxSocketLine, ASocketWithNoCallerIsRefused) {
 // Looking at carrier and reading keys never takes more than a small buffer's
 // worth off the line: what the caller sends beyond it stays in the kernel,
 // where flow control slows the sender.
-TEST(LinuxSocketLine, AFloodStaysInTheKernelUntilItsKeysAreUsed) {
-  int pair[2];
-  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+TEST_F(LinuxSocketLineOnAPair, AFloodStaysInTheKernelUntilItsKeysAreUsed) {
   const std::string flood(64 * 1024, 'x');
-  ASSERT_EQ(send(pair[1], flood.data(), flood.size(), MSG_DONTWAIT),
+  ASSERT_EQ(send(callerEnd(), flood.data(), flood.size(), MSG_DONTWAIT),
             static_cast<ssize_t>(flood.size()));
-  LinuxLine line;
-  ASSERT_TRUE(line.Open(SocketSettings(pair[0])));
-  for (int i = 0; i < 1000; ++i) EXPECT_TRUE(line.Carrier());
-  EXPECT_EQ(line.ReadByte(), 'x');
+  ASSERT_NO_FATAL_FAILURE(OpenLine());
+  for (int i = 0; i < 1000; ++i) EXPECT_TRUE(line_.Carrier());
+  EXPECT_EQ(line_.ReadByte(), 'x');
   int waiting = 0;
-  ASSERT_EQ(ioctl(pair[0], FIONREAD, &waiting), 0);
+  ASSERT_EQ(ioctl(doorEnd(), FIONREAD, &waiting), 0);
   EXPECT_GE(waiting, static_cast<int>(flood.size()) - 256);
   std::size_t used = 1;
-  while (line.ReadByte() == 'x') ++used;
+  while (line_.ReadByte() == 'x') ++used;
   EXPECT_EQ(used, flood.size());  // every key arrives, a buffer at a time
-  close(pair[1]);
-  line.Close();
-  close(pair[0]);
 }
 
 // A caller who hangs up is seen at the next look, though unread keys wait.
-TEST(LinuxSocketLine, AHangUpIsSeenWithKeysStillWaiting) {
-  int pair[2];
-  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
-  LinuxLine line;
-  ASSERT_TRUE(line.Open(SocketSettings(pair[0])));
+TEST_F(LinuxSocketLineOnAPair, AHangUpIsSeenWithKeysStillWaiting) {
+  ASSERT_NO_FATAL_FAILURE(OpenLine());
   const std::string keys(4096, 'k');
-  ASSERT_EQ(send(pair[1], keys.data(), keys.size(), 0), static_cast<ssize_t>(keys.size()));
-  EXPECT_TRUE(line.Carrier());
-  close(pair[1]);
-  EXPECT_TRUE(CarrierGoneWithin(line));
-  line.Close();
-  close(pair[0]);
+  ASSERT_EQ(send(callerEnd(), keys.data(), keys.size(), 0), static_cast<ssize_t>(keys.size()));
+  EXPECT_TRUE(line_.Carrier());
+  HangUp();
+  EXPECT_TRUE(CarrierGoneWithin(line_));
 }
 
 // A caller who stops reading cannot hold a send past its deadline.
-TEST(LinuxSocketLine, SendIntoASocketNobodyReadsGivesUpAtItsDeadline) {
-  int pair[2];
-  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
-  LinuxLine line;
-  ASSERT_TRUE(line.Open(SocketSettings(pair[0])));
-  ExpectSendGivesUpAtItsDeadline(line, 8'000'000);
-  line.Close();
-  close(pair[0]);
-  close(pair[1]);
+TEST_F(LinuxSocketLineOnAPair, SendIntoASocketNobodyReadsGivesUpAtItsDeadline) {
+  ASSERT_NO_FATAL_FAILURE(OpenLine());
+  ExpectSendGivesUpAtItsDeadline(line_, 8'000'000);
 }
 
 }  // namespace
