@@ -34,6 +34,31 @@ struct Caller {
   const std::string& Output() const { return onConsole ? door.ConsoleOutput() : door.LineOutput(); }
 };
 
+// A first visit from the title screen to the question prompt: a text each
+// screen shows and the key that leaves it (none at the prompt, which wants the
+// question).
+inline constexpr Prompt kFirstVisit[] = {
+    {"Press any key to continue", "\r"},     // the title screen's pause
+    {"Concentrate on your question", "\r"},  // the rules, before their pause
+    {"Enter your question now", ""},         // the question prompt
+};
+
+// Walks a first visit with a caller (anything that can Wait for a text and
+// Send keys), handing each screen's text to shown once it has come, so that a
+// test can look at the other side meanwhile. A caller already waited to the
+// title screen's pause (atTitle) starts by leaving it.
+template <typename AnyCaller, typename Shown>
+void WalkFirstVisit(AnyCaller&& caller, Shown&& shown, bool atTitle = false) {
+  for (const Prompt& screen : kFirstVisit) {
+    if (!atTitle || &screen != &kFirstVisit[0]) {
+      ASSERT_TRUE(caller.Wait(screen.text)) << screen.text;
+      shown(screen.text);
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+    if (!screen.answer.empty()) caller.Send(screen.answer);
+  }
+}
+
 // Plays one Horse Shoe reading, answering every prompt as it comes, up to the
 // question whether to ask another. The question is typed as given (keys and
 // all), so a caller can correct it on the way.

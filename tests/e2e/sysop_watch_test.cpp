@@ -10,8 +10,11 @@
 #include <chrono>
 #include <climits>
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "board_run_fixture.h"
+#include "caller_walk.h"
 #include "door_files.h"
 #include "pty_harness.h"
 
@@ -21,8 +24,6 @@ namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kDoorSocket = 5;
 
 std::string HostName() {
   char name[HOST_NAME_MAX + 1] = "";
@@ -80,11 +81,13 @@ class HeadlessDoor {
 };
 
 // The caller's end of the line: reads what the door sends, looking for text.
-class Caller {
+class SocketCaller {
  public:
-  explicit Caller(int fd) : fd_(fd) {}
-  ~Caller() { HangUp(); }
-  bool WaitFor(std::string_view text) {
+  explicit SocketCaller(int fd) : fd_(fd) {}
+  ~SocketCaller() { HangUp(); }
+  SocketCaller(const SocketCaller&) = delete;
+  SocketCaller& operator=(const SocketCaller&) = delete;
+  bool Wait(std::string_view text) {
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (StripAnsi(seen_).find(text) == std::string::npos) {
       if (std::chrono::steady_clock::now() >= deadline) return false;
@@ -98,7 +101,7 @@ class Caller {
     seen_.clear();
     return true;
   }
-  void Type(std::string_view keys) {
+  void Send(std::string_view keys) {
     ASSERT_EQ(::write(fd_, keys.data(), keys.size()), ssize_t(keys.size()));
   }
   void HangUp() {
@@ -116,8 +119,7 @@ class SysopWatch : public ::testing::Test {
   SysopWatch() {
     CopySampleFiles(dir_);
     WriteBytes(dir_ / "VEILCARD.CFG", "SYSOPF=Sam\r\nSYSOPL=Sysop\r\nDOORFILE=DOOR32.SYS\r\n");
-    WriteBytes(dir_ / "DOOR32.SYS",
-               "2\r\n5\r\n38400\r\nMy BBS\r\n1\r\nAnn Lee\r\nAnn\r\n10\r\n60\r\n1\r\n1\r\n");
+    WriteBytes(dir_ / "DOOR32.SYS", Door32Sys(2, kDoorSocket));
   }
 
   fs::path WatchSocket(pid_t pid) const {
@@ -131,8 +133,21 @@ class SysopWatch : public ::testing::Test {
     return options;
   }
 
+  // A caller on one end of a socket pair, a headless door on the other, up
+  // to the title screen's pause.
+  void StartCall() {
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+    door_.emplace(dir_, pair[1]);
+    ::close(pair[1]);
+    caller_.emplace(pair[0]);
+    ASSERT_TRUE(caller_->Wait(kFirstVisit[0].text));
+  }
+
   support::TempDir temp_{"veilcard-watch"};
   fs::path dir_ = temp_.path();
+  std::optional<HeadlessDoor> door_;
+  std::optional<SocketCaller> caller_;
 };
 
 TEST_F(SysopWatch, ShowsTheCallersScreenLiveAndLeavesTheCallAlone) {
@@ -142,13 +157,8 @@ TEST_F(SysopWatch, ShowsTheCallersScreenLiveAndLeavesTheCallAlone) {
   WriteBytes(stale, "");
   WriteBytes(otherHost, "");
 
-  int pair[2];
-  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
-  HeadlessDoor door(dir_, pair[1]);
-  ::close(pair[1]);
-  Caller caller(pair[0]);
-  ASSERT_TRUE(caller.WaitFor("Press any key to continue"));
-
+  ASSERT_NO_FATAL_FAILURE(StartCall());
+  HeadlessDoor& door = *door_;
   struct stat info {};
   ASSERT_EQ(::stat(WatchSocket(door.pid()).c_str(), &info), 0);
   EXPECT_TRUE(S_ISSOCK(info.st_mode));
@@ -160,15 +170,11 @@ TEST_F(SysopWatch, ShowsTheCallersScreenLiveAndLeavesTheCallAlone) {
   ASSERT_TRUE(watcher.Start(VEILCARD_BINARY, {"--watch"}));
   ASSERT_TRUE(
       watcher.WaitConsole("door " + std::to_string(door.pid()) + ": caller ANN LEE, line socket"));
-  ASSERT_TRUE(watcher.WaitScreen("Press any key to continue"));
+  ASSERT_TRUE(watcher.WaitScreen(kFirstVisit[0].text));
   ASSERT_TRUE(watcher.WaitScreen("ANN LEE (REMOTE)"));
   // What the caller does next shows on the watcher's screen as it happens.
-  caller.Type("\r");
-  ASSERT_TRUE(caller.WaitFor("Concentrate on your question"));
-  ASSERT_TRUE(watcher.WaitScreen("Concentrate on your question"));
-  caller.Type("\r");
-  ASSERT_TRUE(caller.WaitFor("Enter your question now"));
-  ASSERT_TRUE(watcher.WaitScreen("Enter your question now"));
+  ASSERT_NO_FATAL_FAILURE(WalkFirstVisit(
+      *caller_, [&](std::string_view shown) { ASSERT_TRUE(watcher.WaitScreen(shown)); }, true));
   // Keys typed at the watcher never reach the call; q leaves it.
   watcher.SendConsole("HELLO");
   watcher.SendConsole("q");
@@ -179,30 +185,26 @@ TEST_F(SysopWatch, ShowsTheCallersScreenLiveAndLeavesTheCallAlone) {
   EXPECT_TRUE(door.Running());
 
   // The caller plays on after the watcher left.
-  caller.Type("QUIT\r");
+  caller_->Send("QUIT\r");
   EXPECT_EQ(door.Wait(), 0);
   EXPECT_FALSE(fs::exists(WatchSocket(door.pid())));
 }
 
 // When the call ends, the watcher ends too and gives its terminal back as it was.
 TEST_F(SysopWatch, TheWatcherEndsWithTheDoor) {
-  int pair[2];
-  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
-  HeadlessDoor door(dir_, pair[1]);
-  ::close(pair[1]);
-  Caller caller(pair[0]);
-  ASSERT_TRUE(caller.WaitFor("Press any key to continue"));
+  ASSERT_NO_FATAL_FAILURE(StartCall());
+  HeadlessDoor& door = *door_;
   // On an 80 x 24 terminal the status lines take its last two rows, as on the console.
   PtySession::Options options = WatcherOptions();
   options.consoleRows = 24;
   PtySession watcher(options);
   const termios before = watcher.ConsoleMode();
   ASSERT_TRUE(watcher.Start(VEILCARD_BINARY, {"--watch", std::to_string(door.pid())}));
-  ASSERT_TRUE(watcher.WaitScreen("Press any key to continue"));
+  ASSERT_TRUE(watcher.WaitScreen(kFirstVisit[0].text));
   ASSERT_TRUE(watcher.WaitScreen("ANN LEE (REMOTE)"));
   EXPECT_EQ(watcher.Screen().Row(23).substr(0, 17), " ANN LEE (REMOTE)");
   EXPECT_EQ(watcher.Screen().Row(24).substr(0, 8), " F8-Exit");
-  caller.HangUp();
+  caller_->HangUp();
   EXPECT_EQ(door.Wait(), 7);
   const auto end = watcher.WaitExit();
   ASSERT_TRUE(end && end->exited);
@@ -215,12 +217,8 @@ TEST_F(SysopWatch, TheWatcherEndsWithTheDoor) {
 // A door ended at once by SIGINT or SIGQUIT takes its watch socket along.
 TEST_F(SysopWatch, AnInterruptedDoorLeavesNoSocket) {
   for (const int signalNumber : {SIGINT, SIGQUIT}) {
-    int pair[2];
-    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
-    HeadlessDoor door(dir_, pair[1]);
-    ::close(pair[1]);
-    Caller caller(pair[0]);
-    ASSERT_TRUE(caller.WaitFor("Press any key to continue"));
+    ASSERT_NO_FATAL_FAILURE(StartCall());
+    HeadlessDoor& door = *door_;
     ASSERT_TRUE(fs::exists(WatchSocket(door.pid())));
     ::kill(door.pid(), signalNumber);
     door.Wait();

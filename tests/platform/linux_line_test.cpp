@@ -22,8 +22,6 @@ namespace platform {
 namespace {
 
 using testing::CarrierGoneWithin;
-using testing::ExpectSendGivesUpAtItsDeadline;
-using testing::Listener;
 using testing::ReadBytes;
 using testing::ReadFarEndUntil;
 
@@ -132,7 +130,7 @@ TEST(LinuxLine, SendIntoADeviceNobodyReadsGivesUpAtItsDeadline) {
   PtyPair pty;
   LinuxLine line;
   ASSERT_TRUE(line.Open(SettingsFor(pty.path())));
-  ExpectSendGivesUpAtItsDeadline(line, 4'000'000);
+  testing::ExpectSendGivesUpAtItsDeadline(line, 4'000'000);
 }
 
 TEST(LinuxLine, OpenAppliesTheLineSettingsAndQueryPortReadsThem) {
@@ -240,7 +238,7 @@ TEST(LinuxLine, StandardIoLineEchoesAndSeesHangUp) {
 
 // A TCP connection over the loopback: the two connected ends.
 std::pair<int, int> LoopbackConnection() {
-  const Listener listener;
+  const testing::Listener listener;
   const int client = listener.ok ? listener.Connect() : -1;
   if (client < 0) return {-1, -1};
   return {listener.Accept(), client};
