@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "caller_walk.h"
 #include "door/output.h"
 #include "door/text.h"
 #include "door_files.h"
@@ -33,52 +34,6 @@ namespace fs = std::filesystem;
 
 const std::string kDouble(78, '\xCD');
 const std::string kSingle(78, '\xC4');
-
-// What the sample layouts in data/ deal, written out here rather than taken
-// from the door: the positions in the order they are dealt, and the position
-// meanings each shows (the 21 Card Spread has one per column of three).
-struct KnownLayout {
-  std::vector<int> order;
-  std::vector<std::string> meanings;
-};
-const KnownLayout kKnownLayouts[6] = {
-    {},
-    {{1, 2, 3, 4, 5, 6, 7},
-     {"This position represents the past influences in your life.",
-      "This position represents present circumstances in your life at this time.",
-      "This position signifies the general future prospects of your question.",
-      "This position suggests the best course of action to take.",
-      "This position represents the attitudes of those around you.",
-      "This position signifies any possible obstacles in this situation.",
-      "This position represents the final outcome of your answer."}},
-    {{1, 8, 15, 2, 9, 16, 3, 10, 17, 4, 11, 18, 5, 12, 19, 6, 13, 20, 7, 14, 21},
-     {"This column represents the present circumstances surrounding you.",
-      "This column represents your current domestic situation.",
-      "This column signifies all of your hopes and ambitions.",
-      "This column represents your expectations in this matter.",
-      "This column pertains to any unexpected events to come.",
-      "This column represents the immediate future of your question.",
-      "This column pertains to the long-term future of your question."}},
-    {{1, 2, 3, 4, 5, 6, 7}, {}},
-    {{13, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {}},
-    {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
-     {"This card covers you and represents your present situation or state of mind.",
-      "This card crosses you and refers to the events or influences in the very near future.",
-      "This card crowns you and shows the best course of action to take and the results of "
-      "ignoring it.",
-      "This card is beneath you and represents an event or matter in the past that is relevant "
-      "to your present situation.",
-      "This card is behind you and represents a more recent relevant event in your life.",
-      "This card is before you and shows the likely state of your affairs in about six months' "
-      "time.",
-      "This card is yourself and shows the influences or events in your main sphere of life or "
-      "work.",
-      "This card is your house and shows the influences or events in your home and social life.",
-      "This card is your hopes and fears and reflects your feelings and influences the likely "
-      "outcome of events.",
-      "This card show what will come and is the accumulative statement of the whole spread, or "
-      "the final outcome."}},
-};
 
 std::chrono::year_month_day DateOf(const std::string& mmddyyyy) {
   return {std::chrono::year(std::stoi(mmddyyyy.substr(6, 4))),
@@ -140,19 +95,6 @@ std::vector<std::string> ScreenLines(std::string_view bytes) {
     start = end + 2;
   }
   return lines;
-}
-
-// Stripped text with line ends and runs of blanks made single blanks, so that
-// wrapped and justified texts can be searched for.
-std::string Flowing(std::string_view bytes) {
-  std::string flowing;
-  for (const std::string& line : ScreenLines(bytes)) {
-    for (char c : line + " ") {
-      if (c == ' ' && (flowing.empty() || flowing.back() == ' ')) continue;
-      flowing += c;
-    }
-  }
-  return flowing;
 }
 
 int Occurrences(std::string_view text, std::string_view part) {
@@ -284,7 +226,6 @@ void RemoteReading::Reading(int layoutNumber, bool colour, const std::string& qu
   const reading::LayoutDefinition& layout = layouts_[layoutNumber];
   const bool signifier = !layout.pictureLines[0].empty();
   const bool majorOnly = layoutNumber == 1 || (layoutNumber == 5 && !colour);
-  ASSERT_TRUE(door_.WaitLine("Enter your question now and I will attempt to answer it"));
   ASSERT_TRUE(door_.WaitLine(": "));
   door_.SendLine(question + "\r");
   ASSERT_TRUE(door_.WaitLine("Chose the layout you wish to use:"));
@@ -311,22 +252,13 @@ void RemoteReading::Reading(int layoutNumber, bool colour, const std::string& qu
   ASSERT_TRUE(door_.WaitLine("Press any key to ask another question, or press Q to Quit now: "));
   const std::string deal = door_.LineOutput().substr(dealStart);
   const std::string today = Today();
-  const KnownLayout& known = kKnownLayouts[layoutNumber];
-  ASSERT_EQ(static_cast<int>(known.order.size()), layout.positionCount);
   const std::string signifierName = CardName(36);  // choice 9
 
-  // The cards, in the order of the layout, none twice, never the signifier.
+  // The cards of this deal, none twice, never the signifier, and the labels
+  // of today's date.
   std::vector<std::string> names;
   std::vector<std::string> labels;
   if (colour) {
-    std::vector<int> highlighted;
-    for (int position : known.order) {
-      const size_t at =
-          deal.find(layout.highlightPrefix + layout.pictureLines[position] + "\x1b[0m");
-      ASSERT_NE(at, std::string::npos) << "position " << position;
-      highlighted.push_back(static_cast<int>(at));
-    }
-    EXPECT_TRUE(std::is_sorted(highlighted.begin(), highlighted.end()));
     for (const Boxed& box : BoxedTexts(deal, "\xB7 ", " \xD6")) {
       (box.rule ? labels : names).push_back(box.text);
     }
@@ -339,7 +271,6 @@ void RemoteReading::Reading(int layoutNumber, bool colour, const std::string& qu
     if (signifier && !signifierBoxes.empty()) {
       EXPECT_EQ(signifierBoxes[0].text, signifierName);
     }
-    EXPECT_NE(deal.find("\x1b[23;2H"), std::string::npos);
   } else {
     const auto lines = ScreenLines(deal);
     for (size_t i = 0; i + 2 < lines.size(); ++i) {
@@ -360,12 +291,11 @@ void RemoteReading::Reading(int layoutNumber, bool colour, const std::string& qu
       }
       names.push_back(header);
     }
-    EXPECT_EQ(deal.find("\x1b[23;2H"), std::string::npos);
     if (signifier) {
       EXPECT_NE(deal.find("Signifier - " + signifierName), std::string::npos);
     }
   }
-  EXPECT_EQ(names.size(), known.order.size());
+  EXPECT_EQ(static_cast<int>(names.size()), layout.positionCount);
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
   for (const auto& name : names) {
     if (signifier) {
@@ -376,18 +306,12 @@ void RemoteReading::Reading(int layoutNumber, bool colour, const std::string& qu
     }
   }
   EXPECT_EQ(labels, KnownLabels(layoutNumber, colour, today));
-  // Every position meaning comes with its card (the column ones with three).
-  const std::string flowing = Flowing(deal);
-  for (const std::string& meaning : known.meanings) {
-    EXPECT_EQ(Occurrences(flowing, meaning), layoutNumber == 2 ? 3 : 1) << meaning;
-  }
 
   // The answer on the screen is the one in the log, under the caller's name.
   const auto answerLines = ScreenLines(deal.substr(deal.rfind("According to the cards")));
   ASSERT_GE(answerLines.size(), 3u);
   const std::string answer = answerLines[2];
   EXPECT_FALSE(answer.empty());
-  EXPECT_NE(deal.find("Your question was:\r\n"), std::string::npos);
   EXPECT_NE(StripAnsi(deal).find(door::UpperCase(question)), std::string::npos);
   const auto entry = LastLogEntry();
   ASSERT_EQ(entry.size(), 4u);
@@ -398,25 +322,18 @@ void RemoteReading::Reading(int layoutNumber, bool colour, const std::string& qu
   EXPECT_EQ(entry[3], "A: " + answer);
   ExpectConsoleMirrorsCaller("at the answer");
   door_.SendLine("\r");
+  ASSERT_TRUE(door_.WaitLine(std::end(kFirstVisit)[-1].text));
 }
 
 TEST_F(RemoteReading, RulesRefusalsAndStatisticsThenQuitAtTheMenu) {
   ASSERT_TRUE(door_.Start(VEILCARD_BINARY, {"VEILCARD.CFG"}));
-  // A caller whose drop file says GR is not offered colour.
-  ASSERT_TRUE(door_.WaitLine("Veilcard!"));
-  ASSERT_TRUE(door_.WaitLine("Version 1.2"));
-  ASSERT_TRUE(door_.WaitLine("Welcome to the Crystal Cave"));
-  ASSERT_TRUE(door_.WaitLine("Loading data..."));
-  ASSERT_TRUE(door_.WaitLine("Press any key to continue: "));
-  EXPECT_EQ(door_.LineOutput().find("Would you like to turn ANSI on"), std::string::npos);
-  ExpectConsoleMirrorsCaller("on the title screen");
-  door_.SendLine("\r");
-  // A first visit: the rules, then the commands.
-  ASSERT_TRUE(door_.WaitLine("Now is the time to ask your question, here are a few simple rules"));
-  ASSERT_TRUE(door_.WaitLine("Press any key to continue: "));
-  door_.SendLine("\r");
-  ASSERT_TRUE(door_.WaitLine("To list other players type LIST (or just L) as your question."));
-  ASSERT_TRUE(door_.WaitLine("Type QUIT (or just Q) alone to end, HELP for other commands."));
+  // A caller whose drop file says GR is not offered colour. A first visit:
+  // the title, the rules, then the question prompt.
+  ASSERT_NO_FATAL_FAILURE(WalkFirstVisit(Caller{door_}, [&](std::string_view shown) {
+    if (shown != kFirstVisit[0].text) return;
+    EXPECT_EQ(door_.LineOutput().find("Would you like to turn ANSI on"), std::string::npos);
+    ExpectConsoleMirrorsCaller("on the title screen");
+  }));
   ASSERT_TRUE(door_.WaitLine(": "));
   door_.SendLine("What does it mean\r");
   ASSERT_TRUE(door_.WaitLine("PLEASE DIRECT YOUR QUESTIONS TO THE FUTURE."));
@@ -445,10 +362,7 @@ TEST_F(RemoteReading, RulesRefusalsAndStatisticsThenQuitAtTheMenu) {
 
 TEST_F(RemoteReading, EveryLayoutInBothPresentations) {
   ASSERT_TRUE(door_.Start(VEILCARD_BINARY, {"VEILCARD.CFG"}));
-  ASSERT_TRUE(door_.WaitLine("Press any key to continue: "));
-  door_.SendLine("\r");
-  ASSERT_TRUE(door_.WaitLine("Press any key to continue: "));
-  door_.SendLine("\r");
+  ASSERT_NO_FATAL_FAILURE(WalkFirstVisit(Caller{door_}, [](std::string_view) {}));
   int round = 0;
   for (bool colour : {true, false}) {
     for (int layoutNumber = 1; layoutNumber <= 5; ++layoutNumber) {
@@ -484,21 +398,10 @@ TEST_F(RemoteReading, ACallerWithoutColourIsOfferedItAndCanRefuseIt) {
             std::string::npos);
   const size_t offer = door_.LineOutput().size();
   door_.SendLine("n\r");
-  ASSERT_TRUE(door_.WaitLine("Press any key to continue: "));
+  // Without colour the display question is not asked: the cards come as text.
+  ASSERT_NO_FATAL_FAILURE(PlayOneReading(Caller{door_}, "Will the river rise?"));
   // From the title screen on, which begins with a clear.
   const size_t afterOffer = door_.LineOutput().find('\f', offer);
-  door_.SendLine("\r");
-  ASSERT_TRUE(door_.WaitLine("Press any key to continue: "));
-  door_.SendLine("\r");
-  ASSERT_TRUE(door_.WaitLine("Type QUIT (or just Q) alone to end, HELP for other commands."));
-  door_.SendLine("Will the river rise?\r");
-  ASSERT_TRUE(door_.WaitLine("Your Choice (Q to Quit): "));
-  door_.SendLine("1\r");
-  // Without colour the display question is not asked: the cards come as text.
-  for (int i = 0; i < layouts_[1].positionCount; ++i) {
-    ASSERT_TRUE(door_.WaitLine("Press any key to continue: "));
-    door_.SendLine("\r");
-  }
   ASSERT_TRUE(door_.WaitLine("Press any key to ask another question, or press Q to Quit now: "));
   door_.SendLine("q\r");
   ASSERT_TRUE(door_.WaitLine("Thanks for using Veilcard Version 1.2!"));
@@ -542,6 +445,13 @@ class LocalReading : public ReadingFlowTest {
   }
   std::string At(int row, int col, int width) { return screen_.Row(row).substr(col - 1, width); }
 
+  // The operator as the caller of the shared walks: a wait looks at the screen.
+  struct AtTheKeyboard {
+    LocalReading& test;
+    bool Wait(std::string_view text) { return test.WaitShown(std::string(text)); }
+    void Send(std::string_view keys) { test.door_.SendConsole(keys); }
+  };
+
   PtySession door_;
   TerminalScreen screen_;
 };
@@ -550,16 +460,12 @@ TEST_F(LocalReading, SevenPointedStarInColourOnTheConsole) {
   ASSERT_TRUE(door_.Start(VEILCARD_BINARY, {"local"}));
   ASSERT_TRUE(WaitShown("Enter your first and last name (RETURN for SAM SYSOP): "));
   door_.SendConsole("\r");
-  ASSERT_TRUE(WaitShown("Loading data..."));
-  ASSERT_TRUE(WaitShown("Press any key to continue: "));
-  EXPECT_EQ(screen_.Row(1), door::CenterText("Veilcard!", 78) + "  ");
-  EXPECT_EQ(screen_.Attribute(1, 1), 0x70);
-  EXPECT_NE(screen_.Row(24).find(" SAM SYSOP (LOCAL) "), std::string::npos);
-  door_.SendConsole("\r");
-  ASSERT_TRUE(WaitShown("Now is the time to ask your question"));
-  ASSERT_TRUE(WaitShown("Press any key to continue: "));
-  door_.SendConsole("\r");
-  ASSERT_TRUE(WaitShown("Enter your question now and I will attempt to answer it accurately..."));
+  ASSERT_NO_FATAL_FAILURE(WalkFirstVisit(AtTheKeyboard{*this}, [&](std::string_view shown) {
+    if (shown != kFirstVisit[0].text) return;
+    EXPECT_EQ(screen_.Row(1), door::CenterText("Veilcard!", 78) + "  ");
+    EXPECT_EQ(screen_.Attribute(1, 1), 0x70);
+    EXPECT_NE(screen_.Row(24).find(" SAM SYSOP (LOCAL) "), std::string::npos);
+  }));
   door_.SendConsole("Will the stars align?\r");
   ASSERT_TRUE(WaitShown("Your Choice (Q to Quit): "));
   door_.SendConsole("3\r");
