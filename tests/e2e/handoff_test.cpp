@@ -49,6 +49,17 @@ class Handoff : public BoardRunTest {
     EXPECT_EQ(log.find("\r\n"), log.size() - 2) << log;  // one line
     EXPECT_NE(ReadBytes(dir_ / "AUGURY.Q&A").find(kQuestion), std::string::npos);
   }
+
+  // The start-up program greets ANN LEE in colour on the caller's side and
+  // ends with code 0 when she presses Return.
+  void ExpectDemoGreetsAndEnds(Caller caller) {
+    ASSERT_TRUE(caller.Wait("Welcome, ANN LEE (ANSI)"));
+    ASSERT_TRUE(caller.Wait("Press Enter to end: "));
+    caller.Send("\r");
+    const auto end = caller.door.WaitExit();
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->code, 0);
+  }
 };
 
 // A DOOR32 board accepts the caller's connection, writes comm type 2 with the
@@ -122,12 +133,7 @@ TEST_F(Handoff, Door32OnStandardIo) {
   WriteConfig("DOOR32.SYS");
   PtySession door(Options());
   ASSERT_TRUE(door.Start(kDemo, {"VEILCARD.CFG"}));
-  ASSERT_TRUE(door.WaitConsole("Welcome, ANN LEE (ANSI)"));
-  ASSERT_TRUE(door.WaitConsole("Press Enter to end: "));
-  door.SendConsole("\r");
-  const auto end = door.WaitExit();
-  ASSERT_TRUE(end.has_value());
-  EXPECT_EQ(end->code, 0);
+  ExpectDemoGreetsAndEnds({door, true});
 }
 
 // A handle that is no open socket, or a damaged file: error 2 naming the file
@@ -170,12 +176,7 @@ TEST_F(Handoff, DoorSysOnPortTenNeverOpensPortOne) {
   WriteBytes(dir_ / "DOOR.SYS", doorSys);
   WriteConfig("DOOR.SYS", "COM1=" + otherNode.path() + "\r\nCOM10=" + door.LinePath() + "\r\n");
   ASSERT_TRUE(door.Start(kDemo, {"VEILCARD.CFG"}));
-  ASSERT_TRUE(door.WaitLine("Welcome, ANN LEE (ANSI)"));
-  ASSERT_TRUE(door.WaitLine("Press Enter to end: "));
-  door.SendLine("\r");
-  const auto end = door.WaitExit();
-  ASSERT_TRUE(end.has_value());
-  EXPECT_EQ(end->code, 0);
+  ASSERT_NO_FATAL_FAILURE(ExpectDemoGreetsAndEnds({door}));
   char byte;
   EXPECT_EQ(::read(otherNode.controller(), &byte, 1), -1);  // nothing was sent there
   EXPECT_EQ(errno, EAGAIN);

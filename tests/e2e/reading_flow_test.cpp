@@ -218,6 +218,15 @@ class RemoteReading : public ReadingFlowTest {
 
   void Reading(int layoutNumber, bool colour, const std::string& question);
 
+  // After the caller's quit the door says goodbye and ends with code 0.
+  void ExpectGoodbye() {
+    ASSERT_TRUE(door_.WaitLine("Thanks for using Veilcard Version 1.2!"));
+    const auto end = door_.WaitExit();
+    ASSERT_TRUE(end.has_value());
+    EXPECT_TRUE(end->exited);
+    EXPECT_EQ(end->code, 0);
+  }
+
   PtySession door_;
 };
 
@@ -353,11 +362,7 @@ TEST_F(RemoteReading, RulesRefusalsAndStatisticsThenQuitAtTheMenu) {
   }
   ASSERT_TRUE(door_.WaitLine("Your Choice (Q to Quit): "));
   door_.SendLine("q\r");
-  ASSERT_TRUE(door_.WaitLine("Thanks for using Veilcard Version 1.2!"));
-  const auto end = door_.WaitExit();
-  ASSERT_TRUE(end.has_value());
-  EXPECT_TRUE(end->exited);
-  EXPECT_EQ(end->code, 0);
+  ASSERT_NO_FATAL_FAILURE(ExpectGoodbye());
 }
 
 TEST_F(RemoteReading, EveryLayoutInBothPresentations) {
@@ -373,11 +378,7 @@ TEST_F(RemoteReading, EveryLayoutInBothPresentations) {
   }
   ASSERT_TRUE(door_.WaitLine(": "));
   door_.SendLine("Q\r");
-  ASSERT_TRUE(door_.WaitLine("Thanks for using Veilcard Version 1.2!"));
-  const auto end = door_.WaitExit();
-  ASSERT_TRUE(end.has_value());
-  EXPECT_TRUE(end->exited);
-  EXPECT_EQ(end->code, 0);
+  ASSERT_NO_FATAL_FAILURE(ExpectGoodbye());
   // The run's ten readings reached the statistics file.
   reading::SessionState saved;
   ASSERT_FALSE(
@@ -404,10 +405,7 @@ TEST_F(RemoteReading, ACallerWithoutColourIsOfferedItAndCanRefuseIt) {
   const size_t afterOffer = door_.LineOutput().find('\f', offer);
   ASSERT_TRUE(door_.WaitLine("Press any key to ask another question, or press Q to Quit now: "));
   door_.SendLine("q\r");
-  ASSERT_TRUE(door_.WaitLine("Thanks for using Veilcard Version 1.2!"));
-  const auto end = door_.WaitExit();
-  ASSERT_TRUE(end.has_value());
-  EXPECT_EQ(end->code, 0);
+  ASSERT_NO_FATAL_FAILURE(ExpectGoodbye());
   const std::string after = door_.LineOutput().substr(afterOffer);
   EXPECT_EQ(after.find("Do you wish to display each card in ANSI?"), std::string::npos);
   EXPECT_EQ(after.find('\x1b'), std::string::npos) << "no escape sequence after N";
