@@ -23,6 +23,16 @@ void SendOnLine(DoorState& door, std::string_view bytes) {
   door.io.LineSend(bytes);
 }
 
+// Enter arrives as CR, as CR LF, as a bare LF (a terminal that ends lines its
+// own way) or, on telnet, as CR NUL: each is one CR. Returns -1 for the second
+// byte of a pair, which is no key at all.
+int FoldLineEnd(CallerLine& line, int byte) {
+  const bool secondOfPair = line.afterCr && (byte == '\n' || (byte == 0 && line.telnet));
+  line.afterCr = byte == '\r';
+  if (secondOfPair) return -1;
+  return byte == '\n' ? '\r' : byte;
+}
+
 }  // namespace
 
 TelnetChoice TelnetChoiceOf(std::string_view value) {
@@ -104,14 +114,13 @@ int CallerReadByte(DoorState& door) {
       if (!replies.empty()) SendOnLine(door, replies);
       if (byte < 0) continue;
     }
+    byte = FoldLineEnd(line, byte);
+    if (byte < 0) continue;
     // Every byte of a UTF-8 character beyond ASCII is 128 or more.
     if ((line.utf8 || line.ascii) && byte >= 128) continue;
-    if (byte == 0) return byte;
     // Most terminals send DEL for their Backspace key; the door's rubout is BS.
     if (byte == kDelete) return '\b';
-    const bool afterCr = line.afterCr;
-    line.afterCr = byte == '\r';
-    return byte == '\n' && !afterCr ? '\r' : byte;
+    return byte;
   }
   return -1;
 }

@@ -26,7 +26,7 @@ struct CallerLine {
   bool telnet = false;          // the line speaks telnet
   bool utf8 = false;            // the caller's terminal takes UTF-8
   bool ascii = false;           // the caller is sent 7-bit text only
-  bool afterCr = false;         // the last byte read was CR
+  bool afterCr = false;         // the last byte read was CR: an LF now ends the same line
   // Cursor-position requests sent whose reports have not come back yet.
   int cursorReportsOwed = 0;
   // What the caller typed while the door waited for a terminal's report: read
@@ -58,9 +58,10 @@ void CallerSend(DoorState& door, std::string_view bytes);
 
 // The next byte the caller typed, or -1 when none waits. Telnet commands and
 // replies are dealt with here and never come out; a UTF-8 or ASCII caller's characters
-// beyond ASCII are dropped (none is printable for the door); an LF that does
-// not follow a CR is Enter (CR), and DEL is Backspace (BS). Reads at most a bounded run of line
-// bytes per call, so a flood of protocol bytes cannot hold up the session watch.
+// beyond ASCII are dropped (none is printable for the door); CR, CR LF, a bare
+// LF and (on telnet) CR NUL are each one Enter (CR), and DEL is Backspace (BS). Reads at most a
+// bounded run of line bytes per call, so a flood of protocol bytes cannot hold up the session
+// watch.
 int CallerReadByte(DoorState& door);
 
 }  // namespace door

@@ -84,18 +84,10 @@ int TelnetFilter::Feed(unsigned char byte, std::string& replies) {
         state_ = State::kIac;
         return -1;
       }
-      if (afterCr_ && (byte == 0 || byte == '\n')) {
-        afterCr_ = false;
-        return -1;
-      }
-      afterCr_ = byte == '\r';
       return byte;
     case State::kIac:
       state_ = State::kData;
-      if (byte == kIac) {
-        afterCr_ = false;
-        return byte;
-      }
+      if (byte == kIac) return byte;
       if (byte >= kWill) {
         verb_ = byte;
         state_ = State::kOption;

@@ -8,9 +8,10 @@
 namespace door {
 
 // The telnet protocol on a caller's line, as a pure state machine: fed the
-// bytes a client sends, it gives back the caller's keys and the bytes to send
-// in reply. Every command and subnegotiation is removed from the keys; CR NUL
-// and CR LF become one CR; IAC IAC is a data byte 255. The door offers to echo
+// bytes a client sends, it gives back the caller's data bytes and the bytes to
+// send in reply. Every command and subnegotiation is removed from the data;
+// IAC IAC is a data byte 255. Line ends (CR NUL, CR LF) pass as they are: the
+// caller's line makes each one Enter, as it does for every other line. The door offers to echo
 // and to suppress go-ahead, and binary transmission both ways; every other
 // option is refused, once per option and side. Each option and side is answered
 // a few times at most, so a hostile client cannot draw an endless reply stream,
@@ -21,10 +22,10 @@ class TelnetFilter {
 
   // The offers to send once the line is open.
   std::string Start();
-  // One byte from the client: the key it makes (0-255), or -1 when it belongs
-  // to the protocol. Replies are appended to replies.
+  // One byte from the client: the data byte it makes (0-255), or -1 when it
+  // belongs to the protocol. Replies are appended to replies.
   int Feed(unsigned char byte, std::string& replies);
-  // A whole run of bytes: keys and replies appended.
+  // A whole run of bytes: data and replies appended.
   void Feed(std::string_view bytes, std::string& keys, std::string& replies);
 
   // Data for the client: every 255 doubled.
@@ -46,7 +47,6 @@ class TelnetFilter {
 
   State state_ = State::kData;
   unsigned char verb_ = 0;
-  bool afterCr_ = false;
   std::array<Option, 256> ours_{};
   std::array<Option, 256> theirs_{};
 };

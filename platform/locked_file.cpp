@@ -81,38 +81,38 @@ std::int64_t LockedFile::Size() {
   return status.st_size;
 }
 
-bool LockedFile::ReadAt(std::int64_t offset, void* data, std::size_t size) {
-  auto* bytes = static_cast<char*>(data);
+namespace {
+
+// Moves size bytes at offset with pread or pwrite, resuming after a signal and
+// after a partial transfer. Returns "" when all moved, else why not (a zero
+// transfer is reported as stalled).
+template <typename Buffer, typename Transfer>
+std::string TransferAll(int descriptor, std::int64_t offset, Buffer* bytes, std::size_t size,
+                        Transfer transfer, const char* stalled) {
   while (size > 0) {
-    const ssize_t got = ::pread(descriptor_, bytes, size, offset);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return Fail();
-    if (got == 0) {
-      error_ = "the file ends too soon";
-      return false;
-    }
-    bytes += got;
-    offset += got;
-    size -= static_cast<std::size_t>(got);
+    const ssize_t moved = transfer(descriptor, bytes, size, offset);
+    if (moved < 0 && errno == EINTR) continue;
+    if (moved < 0) return std::strerror(errno);
+    if (moved == 0) return stalled;
+    bytes += moved;
+    offset += moved;
+    size -= static_cast<std::size_t>(moved);
   }
-  return true;
+  return {};
+}
+
+}  // namespace
+
+bool LockedFile::ReadAt(std::int64_t offset, void* data, std::size_t size) {
+  error_ = TransferAll(descriptor_, offset, static_cast<char*>(data), size, ::pread,
+                       "the file ends too soon");
+  return error_.empty();
 }
 
 bool LockedFile::WriteAt(std::int64_t offset, const void* data, std::size_t size) {
-  const auto* bytes = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t put = ::pwrite(descriptor_, bytes, size, offset);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) return Fail();
-    if (put == 0) {
-      error_ = "nothing could be written";
-      return false;
-    }
-    bytes += put;
-    offset += put;
-    size -= static_cast<std::size_t>(put);
-  }
-  return true;
+  error_ = TransferAll(descriptor_, offset, static_cast<const char*>(data), size, ::pwrite,
+                       "nothing could be written");
+  return error_.empty();
 }
 
 bool LockedFile::Truncate(std::int64_t size) {

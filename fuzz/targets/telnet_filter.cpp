@@ -1,8 +1,8 @@
 // The telnet filter: the input is read as a script of plain text interleaved
 // with telnet commands, option requests and subnegotiations (their data with
 // 255 doubled, as a client sends it). No protocol byte ever becomes a key: the
-// keys are exactly the text, with CR NUL and CR LF as one CR and IAC IAC as
-// 255. Every reply is a whole WILL, WONT, DO or DONT, and each option and side
+// keys are exactly the text (line ends included, as they were typed) with
+// IAC IAC as 255. Every reply is a whole WILL, WONT, DO or DONT, and each option and side
 // is answered at most four times. Feeding the stream in pieces gives the same
 // keys and replies as feeding it whole. Escape doubles every 255 and nothing
 // else, and a filter reading escaped text gives the text back.
@@ -34,22 +34,6 @@ std::string Escaped(std::string_view text) {
   return escaped;
 }
 
-// The keys a text gives: CR NUL and CR LF are one CR (also across commands).
-struct Keys {
-  std::string keys;
-  bool afterCr = false;
-  void Add(std::string_view text) {
-    for (const char c : text) {
-      if (afterCr && (c == '\0' || c == '\n')) {
-        afterCr = false;
-        continue;
-      }
-      afterCr = c == '\r';
-      keys += c;
-    }
-  }
-};
-
 // Every reply a whole request, and no option and side answered too often.
 void CheckReplies(std::string_view replies) {
   FUZZ_CHECK(replies.size() % 3 == 0);
@@ -69,12 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzedDataProvider input(data, size);
   const bool started = input.ConsumeBool();
   std::string stream;
-  Keys expected;
+  std::string expected;
   while (input.remaining_bytes() > 0 && stream.size() < 4096) {
     switch (input.ConsumeIntegralInRange(0, 3)) {
       case 0: {
         const std::string text = input.ConsumeRandomLengthString(64);
-        expected.Add(text);
+        expected += text;
         stream += Escaped(text);
         break;
       }
@@ -98,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string keys;
   std::string replies;
   whole.Feed(stream, keys, replies);
-  FUZZ_CHECK(keys == expected.keys);
+  FUZZ_CHECK(keys == expected);
   CheckReplies(replies);
 
   // The same stream in pieces cut where the script's own bytes say.
@@ -121,8 +105,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string readKeys;
   std::string readReplies;
   reader.Feed(escaped, readKeys, readReplies);
-  Keys textKeys;
-  textKeys.Add(text);
-  FUZZ_CHECK(readKeys == textKeys.keys && readReplies.empty());
+  FUZZ_CHECK(readKeys == text && readReplies.empty());
   return 0;
 }

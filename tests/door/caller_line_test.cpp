@@ -113,7 +113,7 @@ TEST_F(CallerLineTest, TheFirstBytesSentHaveTheIdleLimitAsTheirDeadline) {
   }
 }
 
-TEST_F(CallerLineTest, EnterIsCrOrABareLfAndAnLfAfterCrStaysIgnored) {
+TEST_F(CallerLineTest, EveryLineEndIsOneEnter) {
   struct Case {
     const char* what;
     bool telnet;
@@ -122,12 +122,16 @@ TEST_F(CallerLineTest, EnterIsCrOrABareLfAndAnLfAfterCrStaysIgnored) {
   } cases[] = {
       {"CR", false, B("a\rb"), B("a\rb")},
       {"bare LF", false, B("a\nb"), B("a\rb")},
-      {"CR LF", false, B("a\r\nb"), B("a\r\nb")},
+      {"CR LF", false, B("a\r\nb"), B("a\rb")},
       {"LF LF", false, B("\n\n"), B("\r\r")},
-      {"CR LF LF", false, B("\r\n\n"), B("\r\n\r")},
+      {"CR LF LF", false, B("\r\n\n"), B("\r\r")},
+      {"CR CR LF", false, B("\r\r\n"), B("\r\r")},
       {"telnet CR NUL", true, B("a\r\0b"), B("a\rb")},
       {"telnet CR LF", true, B("a\r\nb"), B("a\rb")},
       {"telnet bare LF", true, B("a\nb"), B("a\rb")},
+      {"telnet CR NUL LF", true, B("\r\0\n"), B("\r\r")},
+      {"telnet CR, a command, LF", true, B("\r\xff\xf1\n"), B("\r")},
+      {"telnet CR, IAC IAC, LF", true, B("\r\xff\xff\n"), B("\r\xff\r")},
   };
   for (const auto& c : cases) {
     door.callerLine = CallerLine{};

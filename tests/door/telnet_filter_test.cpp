@@ -53,10 +53,9 @@ TEST(TelnetFilter, RemovesCommandsAndKeepsTheCallersKeys) {
     std::string keys;
   } cases[] = {
       {"plain text", B("ab c\r"), B("ab c\r")},
-      {"CR NUL is one Enter", B("x\r\0y"), B("x\ry")},
-      {"CR LF is one Enter", B("x\r\ny"), B("x\ry")},
-      {"a bare LF stays for the line to judge", B("x\ny"), B("x\ny")},
-      {"CR CR LF", B("\r\r\n"), B("\r\r")},
+      {"CR NUL passes for the line to judge", B("x\r\0y"), B("x\r\0y")},
+      {"CR LF passes for the line to judge", B("x\r\ny"), B("x\r\ny")},
+      {"a bare LF passes for the line to judge", B("x\ny"), B("x\ny")},
       {"doubled IAC is the byte 255", B("a" IAC IAC "b"),
        B("a\xff"
          "b")},
@@ -98,7 +97,7 @@ TEST(TelnetFilter, SplitSequencesGiveTheSameResultAsWhole) {
     EXPECT_EQ(split.keys, whole.keys) << "cut at " << cut;
     EXPECT_EQ(split.replies, whole.replies) << "cut at " << cut;
   }
-  EXPECT_EQ(whole.keys, B("hi\xff\rx\ry!"));
+  EXPECT_EQ(whole.keys, B("hi\xff\r\0x\r\ny!"));
 }
 
 TEST(TelnetFilter, AnswersRequestsAsAServerShould) {

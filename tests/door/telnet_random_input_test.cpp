@@ -33,14 +33,11 @@ std::string TypingAmongNegotiation(std::mt19937& random, std::string& typed) {
         typed += c;
         break;
       }
-      case 2: {  // Enter in one of its forms
+      case 2: {  // Enter in one of its forms, passed on as typed for the caller's line
         const int form = anyByte(random) % 3;
-        bytes += form == 0 ? std::string("\r\0", 2) : form == 1 ? "\r\n" : "\r";
-        typed += '\r';
-        if (form == 2) {  // a bare CR must not swallow the next typed NUL or LF
-          bytes += 'x';
-          typed += 'x';
-        }
+        const std::string enter = form == 0 ? std::string("\r\0", 2) : form == 1 ? "\r\n" : "\r";
+        bytes += enter;
+        typed += enter;
         break;
       }
       case 3:  // an option request
