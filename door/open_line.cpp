@@ -34,8 +34,11 @@ void ConnectLine(DoorState& door, platform::LineSettings settings) {
       StartCallerLine(door);
       return;
     }
-    // Another attempt only when some of the allowance is left after the pause.
-    if (deadline - door.io.MonotonicMillis() <= kConnectRetryMillis || attempt == kAttempts) break;
+    // Another attempt only when some of the allowance is left after the pause,
+    // and never once the door has been told to hang up.
+    if (deadline - door.io.MonotonicMillis() <= kConnectRetryMillis || attempt == kAttempts ||
+        door.io.HangUpSignalled())
+      break;
     door.io.Sleep(kConnectRetryMillis);
   }
   ConnectFailed(door, door.io.LastFileFault().reason);

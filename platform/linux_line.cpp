@@ -18,6 +18,7 @@
 #include "platform/linux_clock.h"
 #include "platform/linux_signals.h"
 #include "platform/linux_termios.h"
+#include "platform/name_lookup.h"
 
 namespace platform {
 
@@ -79,10 +80,14 @@ int ConnectTo(const addrinfo& address, std::int64_t deadline) {
   if (error == EINPROGRESS) {
     const std::int64_t left =
         std::clamp<std::int64_t>(deadline - LinuxMonotonicMillis(), 0, kConnectWaitMillis);
-    pollfd p{fd, POLLOUT, 0};
-    const int ready = poll(&p, 1, static_cast<int>(left));
+    // A hang-up signal ends the wait as it ends every other.
+    pollfd fds[2] = {{fd, POLLOUT, 0}, {HangUpWakeFd(), POLLIN, 0}};
+    const int ready =
+        HangUpSeen() ? 0 : poll(fds, HangUpWakeFd() >= 0 ? 2 : 1, static_cast<int>(left));
     socklen_t length = sizeof error;
-    if (ready == 0) {
+    if (HangUpSeen()) {
+      error = ECANCELED;
+    } else if (ready == 0) {
       error = ETIMEDOUT;
     } else if (ready < 0 || getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) {
       error = errno;
@@ -204,20 +209,17 @@ bool LinuxLine::OpenConnection(const std::string& address, std::int64_t deadline
     openError_ = "is not HOST:PORT";
     return false;
   }
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  if (const int error = getaddrinfo(host.c_str(), port.c_str(), &hints, &found); error != 0) {
-    openError_ = error == EAI_SYSTEM ? std::strerror(errno) : gai_strerror(error);
+  const LookupResult lookup = LookUpAddress(host, port, deadline);
+  if (!lookup.addresses) {
+    openError_ = lookup.error;
     return false;
   }
   int fd = -1;
-  for (const addrinfo* each = found; each != nullptr && fd < 0; each = each->ai_next) {
+  for (const addrinfo* each = lookup.addresses.get(); each != nullptr && fd < 0;
+       each = each->ai_next) {
     fd = ConnectTo(*each, deadline);
     if (fd < 0) openError_ = std::strerror(errno);
   }
-  freeaddrinfo(found);
   if (fd < 0) return false;
   const int on = 1;
   setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);

@@ -510,6 +510,23 @@ TEST_F(HandoffStart, ConnectKeepsToFiveSecondsInAll) {
   EXPECT_EQ(io.lastLineSettings->connectDeadline, start + 5000);
 }
 
+// A board that ends the door (SIGTERM, SIGHUP) while it connects gets no more
+// attempts: the door ends after the one under way.
+TEST_F(HandoffStart, AHangUpSignalStopsTheConnectAttempts) {
+  Write("VEILCARD.CFG", "DOORFILE=DIRECT\r\n");
+  door.lineHandoff = {LineHandoff::Kind::Connect, -1, "127.0.0.1:4000", "--connect 127.0.0.1:4000",
+                      true};
+  io.SetOpenLineResult(false, {platform::FileFault::Kind::Other, "the door was told to hang up"});
+  io.SignalHangUpAt();
+  EXPECT_EQ(Start("VEILCARD.CFG"), 1);
+  EXPECT_EQ(io.openLineCalls, 1);
+  EXPECT_TRUE(io.sleeps.empty());
+  EXPECT_EQ(Read("AUGURY.ERR"),
+            "Error #1 occured within the DoorInit SUB.\r\n"
+            "      * Could not connect to 127.0.0.1:4000: the door was told to "
+            "hang up.\r\n");
+}
+
 // An address that can never be reached is not tried at all.
 TEST_F(HandoffStart, AnImpossibleConnectAddressIsErrorOneAtOnce) {
   Write("VEILCARD.CFG", "DOORFILE=DIRECT\r\n");
