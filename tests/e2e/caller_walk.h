@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,32 @@ struct Caller {
   const std::string& Output() const { return onConsole ? door.ConsoleOutput() : door.LineOutput(); }
 };
 
+// The operator at the local keyboard as a caller: the console is drawn with
+// cursor moves, so a wait looks at its screen.
+struct AtConsole {
+  PtySession& door;
+
+  bool Wait(std::string_view text) { return door.WaitScreen(text); }
+  void Send(std::string_view keys) { door.SendConsole(keys); }
+};
+
+// For a walk whose screens need no look at the other side.
+inline constexpr auto kNothingToCheck = [](std::string_view) {};
+
+// Walks screens with a caller (anything that can Wait for a text and Send
+// keys): waits for each screen's text, hands it to shown once it has come, so
+// that a test can look at the other side meanwhile, then sends the screen's
+// keys (if any).
+template <typename AnyCaller, typename Shown>
+void WalkScreens(AnyCaller&& caller, std::span<const Prompt> screens, Shown&& shown) {
+  for (const Prompt& screen : screens) {
+    ASSERT_TRUE(caller.Wait(screen.text)) << screen.text;
+    shown(screen.text);
+    if (::testing::Test::HasFatalFailure()) return;
+    if (!screen.answer.empty()) caller.Send(screen.answer);
+  }
+}
+
 // A first visit from the title screen to the question prompt: a text each
 // screen shows and the key that leaves it (none at the prompt, which wants the
 // question).
@@ -43,21 +70,35 @@ inline constexpr Prompt kFirstVisit[] = {
     {"Enter your question now", ""},         // the question prompt
 };
 
-// Walks a first visit with a caller (anything that can Wait for a text and
-// Send keys), handing each screen's text to shown once it has come, so that a
-// test can look at the other side meanwhile. A caller already waited to the
-// title screen's pause (atTitle) starts by leaving it.
+// Walks a first visit, handing each screen's text to shown. A caller already
+// waited to the title screen's pause (atTitle) starts by leaving it.
 template <typename AnyCaller, typename Shown>
 void WalkFirstVisit(AnyCaller&& caller, Shown&& shown, bool atTitle = false) {
-  for (const Prompt& screen : kFirstVisit) {
-    if (!atTitle || &screen != &kFirstVisit[0]) {
-      ASSERT_TRUE(caller.Wait(screen.text)) << screen.text;
-      shown(screen.text);
-      if (::testing::Test::HasFatalFailure()) return;
-    }
-    if (!screen.answer.empty()) caller.Send(screen.answer);
+  std::span<const Prompt> screens = kFirstVisit;
+  if (atTitle) {
+    caller.Send(screens.front().answer);
+    screens = screens.subspan(1);
   }
+  WalkScreens(caller, screens, shown);
 }
+
+// A look for a first visit that sees the rules' pause come before the walk
+// leaves it.
+template <typename AnyCaller>
+auto WaitForTheRulesPause(AnyCaller caller) {
+  return [caller](std::string_view shown) mutable {
+    if (shown != kFirstVisit[1].text) return;
+    EXPECT_TRUE(caller.Wait("Press any key to continue: ")) << "no pause after the rules";
+  };
+}
+
+// From a question just typed at the prompt to the cards on the screen: the
+// third layout, the first signifier, and the offered way of showing the cards.
+inline constexpr Prompt kToTheThirdLayout[] = {
+    {"Your Choice (Q to Quit): ", "3\r"},
+    {"Choose your signifier (Q to Quit): ", "1\r"},
+    {"Do you wish to display each card in ANSI? (Y/n/Q to Quit): ", "\r"},
+};
 
 // Plays one Horse Shoe reading, answering every prompt as it comes, up to the
 // question whether to ask another. The question is typed as given (keys and

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
+#include "caller_walk.h"
 #include "door_files.h"
 #include "pty_harness.h"
 #include "terminal_screen.h"
@@ -105,18 +107,18 @@ TEST_F(ConsoleSize, NonUtf8LocaleGetsPlainAscii) {
   ASSERT_TRUE(WaitFor(door, [](const TerminalScreen& s) { return StatusRowsAt(s, 23); }))
       << Dump(door.Screen());
   // On to a layout drawn with box characters.
-  door.SendConsole("\r");
-  ASSERT_TRUE(door.WaitScreen("Now is the time to ask your question"));
-  ASSERT_TRUE(door.WaitScreen("Press any key to continue: "));
-  door.SendConsole("\r");
-  ASSERT_TRUE(door.WaitScreen("Enter your question now"));
+  ASSERT_NO_FATAL_FAILURE(WalkFirstVisit(
+      AtConsole{door},
+      [&, pause = WaitForTheRulesPause(AtConsole{door})](std::string_view shown) mutable {
+        if (shown == kFirstVisit[1].text) {
+          EXPECT_TRUE(door.Screen().Shows("Now is the time to ask your question"))
+              << Dump(door.Screen());
+        }
+        pause(shown);
+      },
+      true));
   door.SendConsole("Will the stars align?\r");
-  ASSERT_TRUE(door.WaitScreen("Your Choice (Q to Quit): "));
-  door.SendConsole("3\r");
-  ASSERT_TRUE(door.WaitScreen("Choose your signifier (Q to Quit): "));
-  door.SendConsole("1\r");
-  ASSERT_TRUE(door.WaitScreen("(Y/n/Q to Quit): "));
-  door.SendConsole("\r");
+  ASSERT_NO_FATAL_FAILURE(WalkScreens(AtConsole{door}, kToTheThirdLayout, kNothingToCheck));
   ASSERT_TRUE(WaitFor(door, [](const TerminalScreen& s) {
     return Dump(s).find("+----") != std::string::npos;
   })) << Dump(door.Screen());

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "caller_walk.h"
 #include "door_files.h"
 #include "pty_harness.h"
 
@@ -242,11 +243,8 @@ TEST_F(ErrorTrace, ControlBytesInTheOperatorsNameReachNoFileAndNoCaller) {
     Install("STDIO");
     WriteBytes(dir_ / "VEILCARD.CFG", "SYSOPF=\x1b[2J\aSam\r\nSYSOPL=Sys\x1b[5mop\r\n");
     ASSERT_TRUE(local.Start(VEILCARD_BINARY, {"NONE"}));
-    ASSERT_TRUE(local.WaitScreen("Press any key to continue: "));
-    local.SendConsole("\r");
-    ASSERT_TRUE(local.WaitScreen("Press any key to continue: "));
-    local.SendConsole("\r");
-    ASSERT_TRUE(local.WaitScreen("Enter your question now"));
+    ASSERT_NO_FATAL_FAILURE(
+        WalkFirstVisit(AtConsole{local}, WaitForTheRulesPause(AtConsole{local})));
     local.SendConsole("Q\r");
     const auto end = local.WaitExit();
     ASSERT_TRUE(end.has_value());
@@ -260,10 +258,7 @@ TEST_F(ErrorTrace, ControlBytesInTheOperatorsNameReachNoFileAndNoCaller) {
   PtySession remote(Options(true, false));
   WriteBytes(dir_ / "VEILCARD.CFG", "DOORFILE=DOOR.SYS\r\nCOM1=" + remote.LinePath() + "\r\n");
   ASSERT_TRUE(remote.Start(VEILCARD_BINARY, {"VEILCARD.CFG"}));
-  ASSERT_TRUE(remote.WaitLine("Press any key to continue: "));
-  remote.SendLine("\r");
-  ASSERT_TRUE(remote.WaitLine("Press any key to continue: "));
-  remote.SendLine("\r");
+  ASSERT_NO_FATAL_FAILURE(WalkFirstVisit(Caller{remote}, WaitForTheRulesPause(Caller{remote})));
   ASSERT_TRUE(remote.WaitLine(": "));
   remote.SendLine("LIST\r");
   ASSERT_TRUE(remote.WaitLine("[2JSAM SYS[5MOP"));

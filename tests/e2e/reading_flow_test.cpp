@@ -465,12 +465,7 @@ TEST_F(LocalReading, SevenPointedStarInColourOnTheConsole) {
     EXPECT_NE(screen_.Row(24).find(" SAM SYSOP (LOCAL) "), std::string::npos);
   }));
   door_.SendConsole("Will the stars align?\r");
-  ASSERT_TRUE(WaitShown("Your Choice (Q to Quit): "));
-  door_.SendConsole("3\r");
-  ASSERT_TRUE(WaitShown("Choose your signifier (Q to Quit): "));
-  door_.SendConsole("1\r");
-  ASSERT_TRUE(WaitShown("Do you wish to display each card in ANSI? (Y/n/Q to Quit): "));
-  door_.SendConsole("\r");
+  ASSERT_NO_FATAL_FAILURE(WalkScreens(AtTheKeyboard{*this}, kToTheThirdLayout, kNothingToCheck));
 
   // The signifier in its box over the panel, the cursor parked at row 23.
   const std::string queen = CardName(33);

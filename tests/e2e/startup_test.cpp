@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <string>
+#include <string_view>
 
+#include "caller_walk.h"
 #include "pty_harness.h"
 #include "support/test_support.h"
 
@@ -12,6 +15,8 @@ namespace e2e {
 namespace {
 
 const std::string kDemo = std::string(VEILCARD_BUILD_DIR) + "/startup_demo";
+// What a caller of a DIRECT door is asked first.
+constexpr std::string_view kNamePrompt = "Please enter your first and last name: ";
 
 // A door directory of its own for each test, holding the configuration and
 // the board's drop file.
@@ -57,13 +62,13 @@ TEST_F(StartupE2e, DirectCallerWhoAnswersTheProbeGetsAnsiAndTheNamePrompt) {
   PtySession door(InDirectory());
   Write("VEILCARD.CFG", "DOORFILE=DIRECT\r\nCOMPORT=1\r\nCOM1=" + door.LinePath() + "\r\n");
   ASSERT_TRUE(door.Start(kDemo, {"VEILCARD.CFG"}));
-  ASSERT_TRUE(door.WaitLine("\x1b[6n"));
-  door.SendLine("\x1b[24;80R");
-  ASSERT_TRUE(door.WaitLine("Please enter your first and last name: "));
-  door.SendLine("   \r");
-  ASSERT_TRUE(door.WaitLine("Please enter your first and last name: "));
-  door.SendLine("jane doe\r");
-  ASSERT_TRUE(door.WaitLine("Welcome, JANE DOE (ANSI)"));
+  const Prompt screens[] = {
+      {"\x1b[6n", "\x1b[24;80R"},  // the ANSI probe, answered
+      {kNamePrompt, "   \r"},      // blanks are no name: asked again
+      {kNamePrompt, "jane doe\r"},
+      {"Welcome, JANE DOE (ANSI)", ""},
+  };
+  ASSERT_NO_FATAL_FAILURE(WalkScreens(Caller{door}, screens, kNothingToCheck));
   ASSERT_TRUE(door.WaitScreen(" JANE DOE (REMOTE)"));
   // 30 minutes from the start; the name prompt may have taken the first seconds.
   const std::string minutes = door.Screen().Row(24).substr(78);
@@ -104,13 +109,13 @@ TEST_F(StartupE2e, DirectOnStandardIoFindsTheCallerThere) {
   Write("VEILCARD.CFG",
         "SYSOPF=Sam\r\nSYSOPL=Sysop\r\nDOORFILE=DIRECT\r\nCOMPORT=1\r\nCOM1=STDIO\r\n");
   ASSERT_TRUE(door.Start(kDemo, {"VEILCARD.CFG"}));
-  ASSERT_TRUE(door.WaitConsole("\x1b[6n"));
-  door.SendConsole("\x1b[2;1R");
-  ASSERT_TRUE(door.WaitConsole("Please enter your first and last name: "));
-  door.SendConsole("jane doe\r");
-  ASSERT_TRUE(door.WaitConsole("Welcome, JANE DOE (ANSI)"));
-  ASSERT_TRUE(door.WaitConsole("Press Enter to end: "));
-  door.SendConsole("\r");
+  const Prompt screens[] = {
+      {"\x1b[6n", "\x1b[2;1R"},
+      {kNamePrompt, "jane doe\r"},
+      {"Welcome, JANE DOE (ANSI)", ""},
+      {"Press Enter to end: ", "\r"},
+  };
+  ASSERT_NO_FATAL_FAILURE(WalkScreens(Caller{door, true}, screens, kNothingToCheck));
   const auto end = door.WaitExit();
   ASSERT_TRUE(end.has_value());
   EXPECT_EQ(end->code, 0);
