@@ -116,9 +116,14 @@ Figures Measure(const std::string& program, int callers) {
     doorOptions.workDir = dir.string();
     doorOptions.env = {"TERM=xterm"};
     e2e::PtySession door(doorOptions);
-    e2e::WriteBytes(dir / "VEILCARD.CFG",
-                    "SYSOPF=Sam\r\nSYSOPL=Sysop\r\nDOORFILE=DOOR.SYS\r\nCOMPORT=0\r\nCOM1=" +
-                        door.LinePath() + "\r\n");
+    // A code-page-437 board: the door does not ask the caller's terminal for
+    // its character set, whose answer would time the benchmark's silent
+    // caller (up to 2 s) instead of the door's own start-up.
+    e2e::WriteBytes(
+        dir / "VEILCARD.CFG",
+        "SYSOPF=Sam\r\nSYSOPL=Sysop\r\nDOORFILE=DOOR.SYS\r\nCOMPORT=0\r\nCHARSET=CP437\r\n"
+        "COM1=" +
+            door.LinePath() + "\r\n");
     start = Clock::now();
     if (!door.Start(program, {"VEILCARD.CFG"})) break;
     if (!door.WaitLine("Press any key to continue: ")) break;
