@@ -17,32 +17,13 @@
 #include <string>
 #include <thread>
 
+#include "cpu_time.h"
 #include "e2e/pty_harness.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 constexpr auto kIdle = std::chrono::seconds(10);
-
-// CPU time of a process in milliseconds: the scheduler's nanosecond count
-// (/proc/PID/schedstat) where the kernel keeps one, else user plus system
-// time from /proc/PID/stat, which counts in clock ticks of 10 ms.
-double CpuMillis(pid_t pid) {
-  const std::string base = "/proc/" + std::to_string(pid);
-  std::ifstream schedstat(base + "/schedstat");
-  double nanos = 0;
-  if (schedstat >> nanos) return nanos / 1e6;
-  std::ifstream stat(base + "/stat");
-  std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  std::istringstream fields(all.substr(all.rfind(')') + 2));
-  std::string field;
-  long utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 14) utime = std::stol(field);
-    if (i == 15) stime = std::stol(field);
-  }
-  return 1000.0 * static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
 
 pid_t StartHeadless(const fs::path& dir, int callerSocket) {
   const pid_t pid = fork();
@@ -65,9 +46,9 @@ pid_t StartHeadless(const fs::path& dir, int callerSocket) {
 }
 
 double IdleMillis(pid_t pid) {
-  const double before = CpuMillis(pid);
+  const double before = bench::CpuMillis(pid);
   std::this_thread::sleep_for(kIdle);
-  return CpuMillis(pid) - before;
+  return bench::CpuMillis(pid) - before;
 }
 
 }  // namespace
@@ -100,7 +81,7 @@ int main() {
     if (watcher.Start(VEILCARD_BINARY, {"--watch"}) && watcher.WaitScreen("Press any key")) {
       const double doorMillis = IdleMillis(door);
       std::printf("  one watcher:         %7.2f ms (the watcher since it started: %.2f ms)\n",
-                  doorMillis, CpuMillis(watcher.pid()));
+                  doorMillis, bench::CpuMillis(watcher.pid()));
       watcher.SendConsole("q");
       watcher.WaitExit();
     } else {
