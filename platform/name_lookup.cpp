@@ -105,8 +105,13 @@ LookupResult LookUpAddress(const std::string& host, const std::string& port, std
   auto pending = std::make_shared<PendingLookup>();
   pending->host = host;
   pending->port = port;
-  if (::pipe2(pending->done, O_CLOEXEC) != 0 || !StartLookupThread(pending, resolve)) {
+  if (::pipe2(pending->done, O_CLOEXEC) != 0) {
     result.error = std::strerror(errno);
+    return result;
+  }
+  // A thread that cannot be made leaves no errno behind to report.
+  if (!StartLookupThread(pending, resolve)) {
+    result.error = "no thread could be started to look the name up";
     return result;
   }
   if (!AwaitLookup(*pending, deadline)) {
